@@ -1,0 +1,44 @@
+# Pennaro: two commands do all set-up on a fresh Debian 12 machine.
+#   make run   installs what is missing, builds, starts Pennaro
+#   make test  installs what is missing, builds with sanitizers, runs every test
+
+JOBS ?= 2
+BUILD_DIR ?= build
+TEST_DIR ?= build-test
+
+.PHONY: all deps build run test fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPENNARO_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found: Pennaro needs a desktop session to show its window."; \
+	  echo "Without a display, use the command-line tool instead, for example:"; \
+	  echo "  $(BUILD_DIR)/bin/pennaro-batch dump DESIGN.PNR"; \
+	  echo "  $(BUILD_DIR)/bin/pennaro-batch render DESIGN.PNR card.png --zoom 2"; \
+	  echo "  $(BUILD_DIR)/bin/pennaro-batch resave IN.PNR OUT.PNR"; \
+	else \
+	  $(BUILD_DIR)/bin/pennaro $(ARGS); \
+	fi
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_TESTS=ON
+	cmake --build $(TEST_DIR) -j$(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# Coverage-guided fuzzing of the design-file reader (clang's libFuzzer).
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DPENNARO_FUZZ=ON -DPENNARO_TESTS=OFF
+	cmake --build build-fuzz -j$(JOBS) --target design_reader_fuzzer
+	mkdir -p build-fuzz/corpus
+	build-fuzz/bin/design_reader_fuzzer build-fuzz/corpus fuzz/corpus -max_total_time=$${FUZZ_SECONDS:-60}
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-fuzz

@@ -1,0 +1,133 @@
+#include "BatchCommands.h"
+
+#include "design/ElementClasses.h"
+#include "design/GGraphc.h"
+#include "design/OffscreenPanel.h"
+#include "files/DesignStreamReader.h"
+#include "files/DesignStreamWriter.h"
+#include "files/FilerError.h"
+#include "files/LabelObjectFiler.h"
+#include "files/StreamDump.h"
+#include "platform/Numeric.h"
+
+#include <QFile>
+#include <QImageWriter>
+
+namespace pennaro {
+
+namespace {
+
+constexpr int kCardWidth = 336;  // 3.5 inches at 96 pixels per inch
+constexpr int kCardHeight = 192; // 2 inches
+
+const char* kUsage =
+    "usage: pennaro-batch dump FILE\n"
+    "       pennaro-batch resave IN OUT\n"
+    "       pennaro-batch render IN OUT.png [--zoom Z] [--size WxH]\n";
+
+QByteArray ReadWholeFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw filer_errors::OpenError(fileName);
+    return file.readAll();
+}
+
+// Reads a design as the panel does, onto a window-less panel.
+void LoadInto(TComponent& owner, OffscreenPanel& panel, const QByteArray& data, bool keepNames)
+{
+    ReadDesignStream(data, &owner, &panel, DesignReadOptions{.keepStoredNames = keepNames});
+}
+
+int Dump(const QStringList& args, QTextStream& out)
+{
+    const QByteArray data = ReadWholeFile(args[1]);
+    {
+        // Reading it as the panel would reports every fault of the file.
+        TComponent owner(nullptr);
+        OffscreenPanel panel(kCardWidth, kCardHeight);
+        LoadInto(owner, panel, data, true);
+    }
+    out << DumpDesignStream(data);
+    return 0;
+}
+
+int Resave(const QStringList& args)
+{
+    const QByteArray data = ReadWholeFile(args[1]);
+    TComponent owner(nullptr);
+    OffscreenPanel panel(kCardWidth, kCardHeight);
+    LoadInto(owner, panel, data, true);
+    TGLabelObjectFiler().SaveDesign(panel, args[2]);
+    return 0;
+}
+
+int Render(const QStringList& args, QTextStream& err)
+{
+    double zoom = 1.0;
+    int width = kCardWidth, height = kCardHeight;
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        bool ok = false;
+        if (args[i] == QLatin1String("--zoom") && i + 1 < args.size()) {
+            zoom = args[++i].toDouble(&ok);
+            if (!ok || zoom <= 0 || zoom > 20) {
+                err << "pennaro-batch: --zoom takes a number above 0 and up to 20\n";
+                return 1;
+            }
+        } else if (args[i] == QLatin1String("--size") && i + 1 < args.size()) {
+            const QStringList wh = args[++i].split(QLatin1Char('x'));
+            bool okw = false, okh = false;
+            if (wh.size() == 2) {
+                width = wh[0].toInt(&okw);
+                height = wh[1].toInt(&okh);
+            }
+            if (!okw || !okh || width <= 0 || height <= 0 || width > 10000 || height > 10000) {
+                err << "pennaro-batch: --size takes WIDTHxHEIGHT in pixels\n";
+                return 1;
+            }
+        } else {
+            err << kUsage;
+            return 1;
+        }
+    }
+    const QByteArray data = ReadWholeFile(args[1]);
+    TComponent owner(nullptr);
+    OffscreenPanel panel(width, height);
+    LoadInto(owner, panel, data, false);
+    panel.SetScale(static_cast<float>(zoom));
+    const QImage image = panel.RenderCard(QSize(Round(width * zoom), Round(height * zoom)));
+    QImageWriter writer(args[2], "png");
+    if (!writer.write(image))
+        throw filer_errors::CreateError(args[2]);
+    return 0;
+}
+
+} // namespace
+
+int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    RegisterElementClasses();
+    const QString command = args.value(0);
+    const bool usageOk = (command == QLatin1String("dump") && args.size() == 2) ||
+                         (command == QLatin1String("resave") && args.size() == 3) ||
+                         (command == QLatin1String("render") && args.size() >= 3);
+    if (!usageOk) {
+        err << kUsage;
+        return 1;
+    }
+    try {
+        if (command == QLatin1String("dump"))
+            return Dump(args, out);
+        if (command == QLatin1String("resave"))
+            return Resave(args);
+        return Render(args, err);
+    } catch (const Exception& e) {
+        err << e.Message() << '\n';
+        return 2;
+    } catch (const std::bad_alloc&) {
+        err << "Out of memory\n";
+        return 2;
+    }
+}
+
+} // namespace pennaro

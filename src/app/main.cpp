@@ -1,0 +1,18 @@
+// Pennaro: business card designer.
+
+#include "CardPreviewWindow.h"
+#include "design/ElementClasses.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    pennaro::RegisterElementClasses();
+    pennaro::CardPreviewWindow window;
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1)
+        window.OpenDesign(args[1]);
+    window.show();
+    return app.exec();
+}

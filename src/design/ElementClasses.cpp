@@ -1,0 +1,19 @@
+#include "ElementClasses.h"
+
+#include "Gbcshape.h"
+#include "Glines.h"
+#include "Glshapes.h"
+#include "files/ClassRegistry.h"
+
+namespace pennaro {
+
+void RegisterElementClasses()
+{
+    // In the card panel's order; the element kinds still to come join here.
+    ClassRegistry& r = ClassRegistry::Instance();
+    r.Register(TGLineShape::StaticClass());
+    r.Register(TGLabelShapes::StaticClass());
+    r.Register(TBCShapes::StaticClass());
+}
+
+} // namespace pennaro

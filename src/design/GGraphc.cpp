@@ -1,0 +1,319 @@
+#include "GGraphc.h"
+
+#include "files/LabelObjectFiler.h"
+#include "platform/Numeric.h"
+#include "platform/Published.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace pennaro {
+
+namespace {
+void ProcessPendingMessages()
+{
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+const TClassInfo& TGGraphicControl::StaticClass()
+{
+    using P = Published<TGGraphicControl>;
+    static const TClassInfo info("TGGraphicControl", &TControl::StaticClass(), nullptr,
+                                 {
+                                     P::Boolean("Locked", &TGGraphicControl::Locked, &TGGraphicControl::SetLocked),
+                                     P::Boolean("Unselectable", &TGGraphicControl::Unselectable,
+                                                &TGGraphicControl::SetUnselectable),
+                                 });
+    return info;
+}
+
+TGGraphicControl::TGGraphicControl(TComponent* owner) : TControl(owner) {}
+
+TGGraphicControl::~TGGraphicControl()
+{
+    if (DesignSurface* panel = Panel())
+        panel->RemoveFromSelection(this);
+}
+
+DesignSurface* TGGraphicControl::Panel() const
+{
+    return dynamic_cast<DesignSurface*>(Parent());
+}
+
+void TGGraphicControl::SetLocked(bool v)
+{
+    if (v == locked_)
+        return;
+    locked_ = v;
+    if (LoadingOrReading())
+        return;
+    try {
+        if (lockedMenuItem_ != nullptr)
+            lockedMenuItem_->Checked = v;
+        NotifyChanged();
+    } catch (...) {
+        // The stored value stands even when the menu or panel cannot follow.
+    }
+}
+
+void TGGraphicControl::SetUnselectable(bool v)
+{
+    if (v == unselectable_)
+        return;
+    unselectable_ = v;
+    if (LoadingOrReading())
+        return;
+    try {
+        NotifyChanged();
+        if (v)
+            if (DesignSurface* panel = Panel())
+                panel->RemoveFromSelection(this);
+    } catch (...) {
+    }
+}
+
+void TGGraphicControl::ToggleLocked()
+{
+    locked_ = !locked_;
+    if (lockedMenuItem_ != nullptr)
+        lockedMenuItem_->Checked = locked_;
+    NotifyChanged();
+}
+
+void TGGraphicControl::MakeUnselectable()
+{
+    SetUnselectable(true);
+    NotifyChanged();
+    if (DesignSurface* panel = Panel())
+        panel->RemoveFromSelection(this);
+}
+
+void TGGraphicControl::SetScale(float newScale)
+{
+    if (newScale == scale_)
+        return;
+    const float ratio = newScale / scale_;
+    SetBounds(Round(static_cast<long double>(Left()) * ratio), Round(static_cast<long double>(Top()) * ratio),
+              Round(static_cast<long double>(Width()) * ratio), Round(static_cast<long double>(Height()) * ratio));
+    scale_ = newScale;
+    BoundsChanged();
+}
+
+void TGGraphicControl::BoundsNotice()
+{
+    if (!LoadingOrReading())
+        BoundsChanged();
+}
+
+void TGGraphicControl::BoundsChanged()
+{
+    if (inBoundsCheck_)
+        return;
+    inBoundsCheck_ = true;
+    const TRect current{Left(), Top(), Left() + Width(), Top() + Height()};
+    if (lastBounds_.IsZero())
+        lastBounds_ = current;
+    if (current != lastBounds_) {
+        NotifyChanged();
+        lastBounds_ = current;
+        if (DesignSurface* panel = Panel())
+            panel->PostRefitRequest();
+    }
+    inBoundsCheck_ = false;
+}
+
+void TGGraphicControl::NotifyChanged()
+{
+    DesignSurface* panel = Panel();
+    if (panel != nullptr && !panel->Printing())
+        panel->LabelChanged();
+}
+
+void TGGraphicControl::DrawSelectionMarks()
+{
+    DesignSurface* panel = Panel();
+    if (panel == nullptr || !panel->IsSelected(this))
+        return;
+    TCanvas* canvas = panel->SurfaceCanvas();
+    if (canvas == nullptr)
+        return;
+    const bool single = panel->SelectionCount() == 1;
+    canvas->Brush().SetStyle(bsSolid);
+    canvas->Brush().SetColor(single ? panel->SelectionColor() : panel->SelectionSecondaryColor());
+    const TRect f{Left() - 2, Top() - 2, Left() + Width() + 2, Top() + Height() + 2};
+    auto square = [canvas](int l, int t, int r, int b) { canvas->FillRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1))); };
+    square(f.Left, f.Top, f.Left + 5, f.Top + 5);
+    square(f.Right - 5, f.Top, f.Right, f.Top + 5);
+    square(f.Right - 5, f.Bottom - 5, f.Right, f.Bottom);
+    square(f.Left, f.Bottom - 5, f.Left + 5, f.Bottom);
+    if (!single)
+        return;
+    const int cx = f.Left + Trunc((f.Right - f.Left) * 0.5);
+    const int cy = f.Top + Trunc((f.Bottom - f.Top) * 0.5);
+    square(cx - 2, f.Top, cx + 3, f.Top + 5);
+    square(cx - 2, f.Bottom - 5, cx + 3, f.Bottom);
+    square(f.Left, cy - 2, f.Left + 5, cy + 3);
+    square(f.Right - 5, cy - 2, f.Right, cy + 3);
+}
+
+void TGGraphicControl::Paint()
+{
+    DrawSelectionMarks();
+}
+
+void TGGraphicControl::PaintTo(TCanvas& canvas, int x, int y)
+{
+    drawCanvas_ = &canvas;
+    canvas.SetOrigin(QPoint(x, y));
+    try {
+        Paint();
+    } catch (...) {
+        canvas.SetOrigin(QPoint(0, 0));
+        drawCanvas_ = &ownCanvas_;
+        throw;
+    }
+    canvas.SetOrigin(QPoint(0, 0));
+    drawCanvas_ = &ownCanvas_;
+}
+
+void TGGraphicControl::PaintOnPanel(QPainter* painter)
+{
+    // The element draws inside its own box; its selection marks go on the
+    // panel's surface and may lie outside.
+    painter->save();
+    painter->setClipRect(BoundsRect(), Qt::IntersectClip);
+    ownCanvas_.Begin(painter);
+    ownCanvas_.SetOrigin(QPoint(Left(), Top()));
+    try {
+        Paint();
+    } catch (...) {
+        ownCanvas_.End();
+        painter->restore();
+        throw;
+    }
+    ownCanvas_.End();
+    painter->restore();
+}
+
+void TGGraphicControl::PrintTo(TPrintSurface&, double, double) {}
+
+void TGGraphicControl::CenterVertically()
+{
+    DesignSurface* panel = Panel();
+    if (panel == nullptr)
+        return;
+    SetTop(Div(panel->ClientHeight(), 2) - Div(Height(), 2));
+    NotifyChanged();
+    ProcessPendingMessages();
+    panel->InvalidateRect(QRect(0, 0, panel->ClientWidth(), panel->ClientHeight()));
+}
+
+void TGGraphicControl::CenterHorizontally()
+{
+    DesignSurface* panel = Panel();
+    if (panel == nullptr)
+        return;
+    SetLeft(Div(panel->ClientWidth(), 2) - Div(Width(), 2));
+    NotifyChanged();
+    ProcessPendingMessages();
+    panel->InvalidateRect(QRect(0, 0, panel->ClientWidth(), panel->ClientHeight()));
+}
+
+TGGraphicControl* TGGraphicControl::Clone()
+{
+    TControlContainer* parent = Parent();
+    TGLabelObjectFiler filer;
+    filer.CloneElement(this, Owner(), parent);
+    ProcessPendingMessages();
+    if (parent == nullptr)
+        return nullptr;
+    TGGraphicControl* clone = nullptr;
+    const auto& controls = parent->Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if ((*it)->InheritsFrom(ClassType())) {
+            clone = static_cast<TGGraphicControl*>(*it);
+            break;
+        }
+    if (clone == nullptr || clone == this)
+        return nullptr;
+    clone->SetTop(Top() + 25);
+    parent->BringToFront(clone);
+    if (DesignSurface* panel = Panel()) {
+        panel->AfterFileHook();
+        if (panel->IsSelected(this)) {
+            panel->RemoveFromSelection(this);
+            panel->AddToSelection(clone);
+        }
+        panel->ReattachAll();
+    }
+    NotifyChanged();
+    return clone;
+}
+
+QString TGGraphicControl::TrimLeftSpaces(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == QLatin1Char(' '))
+        ++i;
+    return s.mid(i);
+}
+
+QString TGGraphicControl::TrimRightSpaces(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QString TGGraphicControl::TrimSpaces(const QString& s)
+{
+    return TrimLeftSpaces(TrimRightSpaces(s));
+}
+
+void TGGraphicControl::Loaded()
+{
+    TControl::Loaded();
+    if (HasState(csDesigning))
+        return;
+    contextMenu_ = std::make_unique<TPopupMenu>();
+    TPopupMenu& m = *contextMenu_;
+    m.Add(QStringLiteral("Bring To Front"), [this] {
+        NotifyChanged();
+        if (Parent() != nullptr)
+            Parent()->BringToFront(this);
+    });
+    m.Add(QStringLiteral("Send To Back"), [this] {
+        NotifyChanged();
+        if (Parent() != nullptr)
+            Parent()->SendToBack(this);
+        if (DesignSurface* panel = Panel())
+            panel->ClearSelection();
+    });
+    m.Add(QStringLiteral("Cut"), [this] {
+        NotifyChanged();
+        if (DesignSurface* panel = Panel())
+            panel->EditElement(this, ElementEditCommand::Cut);
+    });
+    m.Add(QStringLiteral("Copy"), [this] {
+        if (DesignSurface* panel = Panel())
+            panel->EditElement(this, ElementEditCommand::Copy);
+    });
+    m.Add(QStringLiteral("Delete"), [this] {
+        NotifyChanged();
+        if (DesignSurface* panel = Panel())
+            panel->EditElement(this, ElementEditCommand::Delete);
+    });
+    m.Add(QStringLiteral("Clone"), [this] { Clone(); });
+    m.AddSeparator();
+    lockedMenuItem_ = m.Add(QStringLiteral("Locked"), [this] { ToggleLocked(); });
+    lockedMenuItem_->Checked = locked_;
+    m.Add(QStringLiteral("Unselectable"), [this] { MakeUnselectable(); });
+    m.AddSeparator();
+    m.Add(QStringLiteral("Center Vertically"), [this] { CenterVertically(); });
+    m.Add(QStringLiteral("Center Horizontally"), [this] { CenterHorizontally(); });
+}
+
+} // namespace pennaro

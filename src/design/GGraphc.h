@@ -1,0 +1,111 @@
+#pragma once
+// The base of every card element: geometry at the display zoom, the Locked
+// and Unselectable flags, the standard context menu, selection marks, change
+// notification, painting onto another canvas, and the hooks each element
+// fills in.
+
+#include "DesignSurface.h"
+#include "platform/Canvas.h"
+#include "platform/Control.h"
+#include "platform/Menu.h"
+#include "platform/PrintSurface.h"
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+namespace pennaro {
+
+class TFont;
+
+// A rectangle by its edges, as the bounds bookkeeping keeps it.
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TRect&) const = default;
+    bool IsZero() const { return Left == 0 && Top == 0 && Right == 0 && Bottom == 0; }
+};
+
+class TGGraphicControl : public TControl {
+public:
+    explicit TGGraphicControl(TComponent* owner);
+    ~TGGraphicControl() override;
+
+    static const TClassInfo& StaticClass();
+    const TClassInfo& ClassType() const override { return StaticClass(); }
+
+    bool Locked() const { return locked_; }
+    void SetLocked(bool v);
+    bool Unselectable() const { return unselectable_; }
+    void SetUnselectable(bool v);
+
+    float Scale() const { return scale_; }
+    // Rescales the geometry to a new display zoom.
+    void SetScale(float newScale);
+    // Takes the panel's zoom as it is, without rescaling (re-attaching).
+    void AssignScale(float scale) { scale_ = scale; }
+
+    // Paints onto another canvas with the element's top-left at (x, y); no
+    // selection marks go there.
+    void PaintTo(TCanvas& canvas, int x, int y);
+    // Paints on the panel (the panel's painter in panel coordinates).
+    void PaintOnPanel(QPainter* painter);
+
+    void NotifyChanged();
+    void DrawSelectionMarks();
+    void CenterVertically();
+    void CenterHorizontally();
+    // Duplicates the element 25 pixels lower; returns the copy.
+    TGGraphicControl* Clone();
+
+    static QString TrimLeftSpaces(const QString& s);
+    static QString TrimRightSpaces(const QString& s);
+    static QString TrimSpaces(const QString& s);
+
+    void Loaded() override;
+
+    // The element's own virtual operations, in their slot order.
+    virtual void BoundsChanged();
+    virtual void ContextMenuOpening() {}
+    virtual void ApplyFont(const TFont&) {}
+    virtual void ReservedHook1() {}
+    virtual void PrepareForSave() {}
+    virtual void ReservedHook2() {}
+    virtual void ReservedHook3() {}
+    // Draws the element on the page; (x, y) is the card's top-left in inches.
+    virtual void PrintTo(TPrintSurface& report, double x, double y);
+
+    TPopupMenu* ContextMenu() const { return contextMenu_.get(); }
+    TMenuItem* LockedMenuItem() const { return lockedMenuItem_; }
+    const TRect& LastBounds() const { return lastBounds_; }
+    bool InBoundsCheck() const { return inBoundsCheck_; }
+
+    // Optional double-click action; empty unless an element class sets it.
+    std::function<void(TGGraphicControl*)> EditHandler;
+
+    DesignSurface* Panel() const;
+    TCanvas& OwnCanvas() { return ownCanvas_; }
+    bool DrawingOnOwnCanvas() const { return drawCanvas_ == &ownCanvas_; }
+
+protected:
+    virtual void Paint();
+    void BoundsNotice() override;
+    TCanvas& DrawCanvas() { return *drawCanvas_; }
+    bool LoadingOrReading() const { return HasState(csLoading | csReading); }
+
+private:
+    void ToggleLocked();
+    void MakeUnselectable();
+
+    TMenuItem* lockedMenuItem_ = nullptr;
+    TCanvas ownCanvas_;
+    TCanvas* drawCanvas_ = &ownCanvas_;
+    bool inBoundsCheck_ = false;
+    float scale_ = 1.0f;
+    std::unique_ptr<TPopupMenu> contextMenu_;
+    TRect lastBounds_;
+    bool locked_ = false;
+    bool unselectable_ = false;
+};
+
+} // namespace pennaro

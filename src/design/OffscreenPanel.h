@@ -1,0 +1,66 @@
+#pragma once
+// A design panel without a window: holds the card's elements and a selection,
+// and draws the card picture into an image. The command-line tool works on it.
+
+#include "DesignSurface.h"
+
+#include <QImage>
+#include <vector>
+
+namespace pennaro {
+
+class OffscreenPanel : public DesignSurface {
+public:
+    OffscreenPanel(int width, int height) : width_(width), height_(height) {}
+
+    int ClientWidth() const override { return width_; }
+    int ClientHeight() const override { return height_; }
+    void SetClientSize(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+
+    bool IsSelected(const TGGraphicControl* element) const override;
+    int SelectionCount() const override { return static_cast<int>(selection_.size()); }
+    void AddToSelection(TGGraphicControl* element) override;
+    void RemoveFromSelection(TGGraphicControl* element) override;
+    void ClearSelection() override { selection_.clear(); }
+    const std::vector<TGGraphicControl*>& Selection() const { return selection_; }
+    TColor SelectionColor() const override { return clBlack; }
+    TColor SelectionSecondaryColor() const override { return clGray; }
+
+    bool Printing() const override { return printing_; }
+    void SetPrinting(bool v) { printing_ = v; }
+    bool Scaling() const override { return scaling_; }
+    float Scale() const override { return scale_; }
+    bool Pointing() const override { return true; }
+    // Rescales every element.
+    void SetScale(float scale);
+
+    void LabelChanged() override;
+    void PostRefitRequest() override { ++refitRequests_; }
+    TCanvas* SurfaceCanvas() override { return surfaceCanvas_; }
+    void SetSurfaceCanvas(TCanvas* canvas) { surfaceCanvas_ = canvas; }
+    void EditElement(TGGraphicControl* element, ElementEditCommand command) override;
+    void ReattachAll() override;
+
+    int ChangeCount() const { return changes_; }
+    int RefitRequests() const { return refitRequests_; }
+
+    // The card picture: every visible element painted onto a white card,
+    // without grid, outline or selection marks.
+    QImage RenderCard(QSize size) const;
+
+private:
+    int width_, height_;
+    std::vector<TGGraphicControl*> selection_;
+    TCanvas* surfaceCanvas_ = nullptr;
+    float scale_ = 1.0f;
+    bool printing_ = false;
+    bool scaling_ = false;
+    int changes_ = 0;
+    int refitRequests_ = 0;
+};
+
+} // namespace pennaro

@@ -1,0 +1,112 @@
+#include "Control.h"
+
+#include "Published.h"
+
+#include <algorithm>
+
+namespace pennaro {
+
+const TClassInfo& TControl::StaticClass()
+{
+    using P = Published<TControl>;
+    static const TClassInfo info(
+        "TControl", &TComponent::StaticClass(), nullptr,
+        {
+            P::Integer("Tag", &TControl::Tag, &TControl::SetTag, 0),
+            P::Integer("Left", &TControl::Left, &TControl::SetLeft),
+            P::Integer("Top", &TControl::Top, &TControl::SetTop),
+            P::Integer("Width", &TControl::Width, &TControl::SetWidth),
+            P::Integer("Height", &TControl::Height, &TControl::SetHeight),
+            P::Integer("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault, &CursorIdents()),
+            P::String("Hint", &TControl::Hint, &TControl::SetHint),
+        },
+        {P::CustomBoolean("IsControl", &TControl::IsControl, &TControl::SetIsControl)});
+    return info;
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl()
+{
+    SetParent(nullptr);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    if (left == left_ && top == top_ && width == width_ && height == height_)
+        return;
+    Invalidate();
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    Invalidate();
+    BoundsNotice();
+}
+
+void TControl::SetVisible(bool v)
+{
+    if (v == visible_)
+        return;
+    visible_ = v;
+    if (parent_ != nullptr)
+        parent_->InvalidateRect(BoundsRect());
+}
+
+void TControl::SetParent(TControlContainer* parent)
+{
+    if (parent == parent_)
+        return;
+    if (parent_ != nullptr) {
+        TControlContainer* old = parent_;
+        auto& list = old->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        parent_ = nullptr;
+        old->ControlRemoved(this);
+        old->InvalidateRect(BoundsRect());
+    }
+    if (parent != nullptr) {
+        parent_ = parent;
+        parent->controls_.push_back(this);
+        parent->ControlInserted(this);
+        Invalidate();
+    }
+}
+
+void TControl::Invalidate()
+{
+    if (parent_ != nullptr && visible_)
+        parent_->InvalidateRect(BoundsRect());
+}
+
+TControlContainer::~TControlContainer()
+{
+    for (TControl* c : controls_)
+        c->parent_ = nullptr;
+}
+
+int TControlContainer::IndexOf(const TControl* c) const
+{
+    auto it = std::find(controls_.begin(), controls_.end(), c);
+    return it == controls_.end() ? -1 : static_cast<int>(it - controls_.begin());
+}
+
+void TControlContainer::BringToFront(TControl* c)
+{
+    auto it = std::find(controls_.begin(), controls_.end(), c);
+    if (it == controls_.end())
+        return;
+    std::rotate(it, it + 1, controls_.end());
+    c->Invalidate();
+}
+
+void TControlContainer::SendToBack(TControl* c)
+{
+    auto it = std::find(controls_.begin(), controls_.end(), c);
+    if (it == controls_.end())
+        return;
+    std::rotate(controls_.begin(), it, it + 1);
+    c->Invalidate();
+}
+
+} // namespace pennaro

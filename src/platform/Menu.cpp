@@ -1,0 +1,85 @@
+#include "Menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace pennaro {
+
+TMenuItem::TMenuItem(QString caption, std::function<void()> onClick)
+    : Caption(std::move(caption)), OnClick(std::move(onClick))
+{
+}
+
+TMenuItem* TMenuItem::Add(QString caption, std::function<void()> onClick)
+{
+    items_.push_back(std::make_unique<TMenuItem>(std::move(caption), std::move(onClick)));
+    return items_.back().get();
+}
+
+TMenuItem* TMenuItem::Find(const QString& caption) const
+{
+    for (const auto& item : items_)
+        if (item->Caption == caption)
+            return item.get();
+    return nullptr;
+}
+
+void TMenuItem::Click()
+{
+    if (!Enabled || !OnClick)
+        return;
+    // The action may destroy the menu (Delete destroys the element that owns
+    // it), so it runs from a copy.
+    std::function<void()> action = OnClick;
+    action();
+}
+
+namespace {
+
+void Fill(QMenu* menu, const TMenuItem& model, std::vector<TMenuItem*>& chosen)
+{
+    for (const auto& item : model.Items()) {
+        if (!item->Visible)
+            continue;
+        if (item->IsSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        if (item->Count() > 0) {
+            QMenu* sub = menu->addMenu(item->Caption);
+            sub->setEnabled(item->Enabled);
+            Fill(sub, *item, chosen);
+            continue;
+        }
+        QAction* a = menu->addAction(item->Caption);
+        a->setEnabled(item->Enabled);
+        a->setCheckable(item->Checked);
+        a->setChecked(item->Checked);
+        a->setData(static_cast<qulonglong>(chosen.size()));
+        chosen.push_back(item.get());
+    }
+}
+
+} // namespace
+
+void TPopupMenu::Popup(QPoint screenPos)
+{
+    if (OnPopup)
+        OnPopup();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    QMenu menu;
+    std::vector<TMenuItem*> entries;
+    Fill(&menu, *this, entries);
+    QAction* a = menu.exec(screenPos);
+    if (a == nullptr)
+        return;
+    std::size_t index = a->data().toULongLong();
+    // The menu closed before the action runs, so the action may rebuild or
+    // destroy the menu model.
+    if (index < entries.size())
+        entries[index]->Click();
+}
+
+} // namespace pennaro
