@@ -32,6 +32,7 @@ public:
     // True while the selection tool is active (not a creation tool).
     virtual bool Pointing() const = 0;
 
+    virtual void SetScreenCursor(TCursor cursor) = 0;
     // Raises the label-changed notification (silent while printing or scaling).
     virtual void LabelChanged() = 0;
     // Refits the selection frame once the current bounds change has completed.

@@ -112,6 +112,10 @@ void TGGraphicControl::BoundsChanged()
     if (inBoundsCheck_)
         return;
     inBoundsCheck_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{inBoundsCheck_};
     const TRect current{Left(), Top(), Left() + Width(), Top() + Height()};
     if (lastBounds_.IsZero())
         lastBounds_ = current;
@@ -121,7 +125,6 @@ void TGGraphicControl::BoundsChanged()
         if (DesignSurface* panel = Panel())
             panel->PostRefitRequest();
     }
-    inBoundsCheck_ = false;
 }
 
 void TGGraphicControl::NotifyChanged()
@@ -139,6 +142,12 @@ void TGGraphicControl::DrawSelectionMarks()
     TCanvas* canvas = panel->SurfaceCanvas();
     if (canvas == nullptr)
         return;
+    // The marks reach beyond the element's box: draw them without its clip.
+    QPainter* painter = canvas->Painter();
+    if (painter != nullptr) {
+        painter->save();
+        painter->setClipping(false);
+    }
     const bool single = panel->SelectionCount() == 1;
     canvas->Brush().SetStyle(bsSolid);
     canvas->Brush().SetColor(single ? panel->SelectionColor() : panel->SelectionSecondaryColor());
@@ -148,14 +157,16 @@ void TGGraphicControl::DrawSelectionMarks()
     square(f.Right - 5, f.Top, f.Right, f.Top + 5);
     square(f.Right - 5, f.Bottom - 5, f.Right, f.Bottom);
     square(f.Left, f.Bottom - 5, f.Left + 5, f.Bottom);
-    if (!single)
-        return;
-    const int cx = f.Left + Trunc((f.Right - f.Left) * 0.5);
-    const int cy = f.Top + Trunc((f.Bottom - f.Top) * 0.5);
-    square(cx - 2, f.Top, cx + 3, f.Top + 5);
-    square(cx - 2, f.Bottom - 5, cx + 3, f.Bottom);
-    square(f.Left, cy - 2, f.Left + 5, cy + 3);
-    square(f.Right - 5, cy - 2, f.Right, cy + 3);
+    if (single) {
+        const int cx = f.Left + Trunc((f.Right - f.Left) * 0.5);
+        const int cy = f.Top + Trunc((f.Bottom - f.Top) * 0.5);
+        square(cx - 2, f.Top, cx + 3, f.Top + 5);
+        square(cx - 2, f.Bottom - 5, cx + 3, f.Bottom);
+        square(f.Left, cy - 2, f.Left + 5, cy + 3);
+        square(f.Right - 5, cy - 2, f.Right, cy + 3);
+    }
+    if (painter != nullptr)
+        painter->restore();
 }
 
 void TGGraphicControl::Paint()
@@ -198,6 +209,12 @@ void TGGraphicControl::PaintOnPanel(QPainter* painter)
 }
 
 void TGGraphicControl::PrintTo(TPrintSurface&, double, double) {}
+
+void TGGraphicControl::MouseLeave()
+{
+    if (DesignSurface* panel = Panel())
+        panel->SetScreenCursor(panel->Pointing() ? crDefault : crDrag);
+}
 
 void TGGraphicControl::CenterVertically()
 {

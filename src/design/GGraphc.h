@@ -52,6 +52,9 @@ public:
     void PaintOnPanel(QPainter* painter);
 
     void NotifyChanged();
+    // The mouse left the element: back to the panel's cursor (the default
+    // one while selecting, the drag cursor of the creation tools otherwise).
+    void MouseLeave();
     void DrawSelectionMarks();
     void CenterVertically();
     void CenterHorizontally();

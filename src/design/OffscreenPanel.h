@@ -34,7 +34,10 @@ public:
     void SetPrinting(bool v) { printing_ = v; }
     bool Scaling() const override { return scaling_; }
     float Scale() const override { return scale_; }
-    bool Pointing() const override { return true; }
+    bool Pointing() const override { return pointing_; }
+    void SetPointing(bool v) { pointing_ = v; }
+    void SetScreenCursor(TCursor cursor) override { screenCursor_ = cursor; }
+    TCursor ScreenCursor() const { return screenCursor_; }
     // Rescales every element.
     void SetScale(float scale);
 
@@ -59,6 +62,8 @@ private:
     float scale_ = 1.0f;
     bool printing_ = false;
     bool scaling_ = false;
+    bool pointing_ = true;
+    TCursor screenCursor_ = crDefault;
     int changes_ = 0;
     int refitRequests_ = 0;
 };

@@ -113,6 +113,15 @@ void TCanvas::FillSpan(const QRect& deviceRect, TColor color)
 
 void TCanvas::PlotCosmeticLine(QPoint from, QPoint to)
 {
+    // Lines far longer than any surface (only damaged designs have them)
+    // go to the painter, which clips them, instead of being walked pixel by
+    // pixel.
+    constexpr qint64 kLongest = 1 << 15;
+    if (std::abs(qint64(to.x()) - from.x()) > kLongest || std::abs(qint64(to.y()) - from.y()) > kLongest) {
+        painter_->setPen(QPen(ToQColor(ModeColor(pen_.Color(), pen_.Mode())), 0));
+        painter_->drawLine(QLineF(QPointF(from + origin_), QPointF(to + origin_)));
+        return;
+    }
     // Bresenham from the start point up to, not including, the end point.
     int x = from.x(), y = from.y();
     const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);

@@ -33,10 +33,13 @@ void TComponent::SetName(const QString& name)
 {
     if (name.compare(name_, Qt::CaseSensitive) == 0)
         return;
-    if (!name.isEmpty() && owner_ != nullptr) {
+    if (owner_ != nullptr) {
         TComponent* other = owner_->FindComponent(name);
         if (other != nullptr && other != this)
             throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
+        owner_->byName_.remove(name_.toCaseFolded());
+        if (!name.isEmpty())
+            owner_->byName_.insert(name.toCaseFolded(), this);
     }
     name_ = name;
 }
@@ -45,10 +48,7 @@ TComponent* TComponent::FindComponent(QStringView name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (TComponent* c : components_)
-        if (name.compare(c->name_, Qt::CaseInsensitive) == 0)
-            return c;
-    return nullptr;
+    return byName_.value(name.toString().toCaseFolded(), nullptr);
 }
 
 void TComponent::Loaded()
@@ -65,13 +65,21 @@ void TComponent::InsertComponent(TComponent* c)
 {
     c->owner_ = this;
     components_.push_back(c);
+    if (!c->name_.isEmpty())
+        byName_.insert(c->name_.toCaseFolded(), c);
 }
 
 void TComponent::RemoveComponent(TComponent* c)
 {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end())
-        components_.erase(it);
+    // Components are mostly destroyed newest first: search from the back.
+    auto it = std::find(components_.rbegin(), components_.rend(), c);
+    if (it != components_.rend())
+        components_.erase(std::next(it).base());
+    if (!c->name_.isEmpty()) {
+        auto named = byName_.find(c->name_.toCaseFolded());
+        if (named != byName_.end() && named.value() == c)
+            byName_.erase(named);
+    }
     c->owner_ = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Persistent.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     QString name_;
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
+    // Owned components by case-folded name, so look-ups stay cheap in large designs.
+    QHash<QString, TComponent*> byName_;
     unsigned state_ = 0;
 };
 

@@ -60,7 +60,9 @@ void TControl::SetParent(TControlContainer* parent)
     if (parent_ != nullptr) {
         TControlContainer* old = parent_;
         auto& list = old->controls_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        auto it = std::find(list.rbegin(), list.rend(), this);
+        if (it != list.rend())
+            list.erase(std::next(it).base());
         parent_ = nullptr;
         old->ControlRemoved(this);
         old->InvalidateRect(BoundsRect());

@@ -7,17 +7,30 @@
 
 namespace pennaro {
 
+// Values beyond the 32-bit range (only a damaged design has them) saturate;
+// NaN becomes 0.
+inline int SaturateToInt(long double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0L)
+        return 2147483647;
+    if (v <= -2147483648.0L)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
 // Round to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 // qRound and std::round round halves away from zero and must not be used.
 inline int Round(long double v)
 {
-    return static_cast<int>(std::nearbyint(v));
+    return SaturateToInt(std::nearbyint(v));
 }
 
 // Drop the fraction, toward zero.
 inline int Trunc(long double v)
 {
-    return static_cast<int>(std::trunc(v));
+    return SaturateToInt(std::trunc(v));
 }
 
 // Integer division truncating toward zero (-7 div 2 = -3).

@@ -1,0 +1,143 @@
+// pennaro-batch from the outside: its output, its files and its exit codes.
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run Batch(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PENNARO_BATCH_EXE), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString Data(const char* name)
+{
+    return qEnvironmentVariable("PENNARO_TEST_DATA") + QLatin1Char('/') + QLatin1String(name);
+}
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class BatchTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void dumpListsStoredProperties()
+    {
+        const Run r = Batch({QStringLiteral("dump"), Data("line.pnr")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("TGLineShape Special1\n  Left = 10\n  Top = 20\n  Width = 100\n  Height = 10\n"
+                                       "  Locked = False\n  Unselectable = False\n"));
+        const Run card = Batch({QStringLiteral("dump"), Data("card.pnr")});
+        QCOMPARE(card.status, 0);
+        QVERIFY(card.out.contains(QStringLiteral("TGLabelShapes Special2\n")));
+        QVERIFY(card.out.contains(QStringLiteral("  Pen.Color = clNavy\n")));
+        QVERIFY(card.out.contains(QStringLiteral("  Brush.Color = 6737151\n")));
+    }
+
+    void resaveIsByteForByte()
+    {
+        for (const char* name : {"line.pnr", "card.pnr", "empty.pnr"}) {
+            const QString out = dir.filePath(QString::fromLatin1(name));
+            const Run r = Batch({QStringLiteral("resave"), Data(name), out});
+            QCOMPARE(r.status, 0);
+            QCOMPARE(ReadFile(out), ReadFile(Data(name)));
+            // And again from our own file.
+            const QString again = out + QStringLiteral(".2");
+            QCOMPARE(Batch({QStringLiteral("resave"), out, again}).status, 0);
+            QCOMPARE(ReadFile(again), ReadFile(out));
+        }
+    }
+
+    void renderDrawsTheCard()
+    {
+        const QString png = dir.filePath(QStringLiteral("card.png"));
+        QCOMPARE(Batch({QStringLiteral("render"), Data("card.pnr"), png}).status, 0);
+        QImage image(png);
+        QCOMPARE(image.size(), QSize(336, 192));
+        auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+        QCOMPARE(at(90, 20), QRgb(0x000000));  // the line, under the red rounded rectangle up to x = 84
+        QCOMPARE(at(109, 20), QRgb(0x000000));
+        QCOMPARE(at(110, 20), QRgb(0xFFFFFF));
+        QCOMPARE(at(40, 20), QRgb(0xFF0000));
+        QCOMPARE(at(165, 60), QRgb(0xFFCC66)); // the ellipse's fill
+        QCOMPARE(at(300, 5), QRgb(0xFFFFFF));
+
+        const QString zoomed = dir.filePath(QStringLiteral("zoomed.png"));
+        QCOMPARE(Batch({QStringLiteral("render"), Data("card.pnr"), zoomed, QStringLiteral("--zoom"), QStringLiteral("2"),
+                        QStringLiteral("--size"), QStringLiteral("200x100")})
+                     .status,
+                 0);
+        QImage big(zoomed);
+        QCOMPARE(big.size(), QSize(400, 200));
+        QCOMPARE(big.pixel(190, 40) & 0xFFFFFF, QRgb(0x000000)); // 2 pixels thick at zoom 2
+        QCOMPARE(big.pixel(190, 41) & 0xFFFFFF, QRgb(0x000000));
+        QCOMPARE(big.pixel(190, 42) & 0xFFFFFF, QRgb(0xFFFFFF));
+    }
+
+    void hostileGeometryNeitherCrashesNorHangs()
+    {
+        // Coordinates at the ends of the 32-bit range, negative sizes, huge pens.
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Batch({QStringLiteral("render"), Data("hostile.pnr"), dir.filePath(QStringLiteral("h.png"))}).status, 0);
+        const QString out = dir.filePath(QStringLiteral("hostile.pnr"));
+        QCOMPARE(Batch({QStringLiteral("resave"), Data("hostile.pnr"), out}).status, 0);
+        QCOMPARE(ReadFile(out), ReadFile(Data("hostile.pnr")));
+        QVERIFY(timer.elapsed() < 30000);
+    }
+
+    void unreadableFilesEndWithTheirMessage()
+    {
+        const QString missing = dir.filePath(QStringLiteral("missing.pnr"));
+        Run r = Batch({QStringLiteral("dump"), missing});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, QStringLiteral("Cannot open file %1\n").arg(missing));
+
+        const QString broken = dir.filePath(QStringLiteral("broken.pnr"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ReadFile(Data("card.pnr")).left(57));
+        f.close();
+        for (const char* command : {"dump", "resave", "render"}) {
+            r = Batch({QString::fromLatin1(command), broken, dir.filePath(QStringLiteral("out"))});
+            if (QLatin1String(command) == QLatin1String("dump"))
+                r = Batch({QStringLiteral("dump"), broken});
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.endsWith(QStringLiteral("Stream read error\n")), qPrintable(r.err));
+        }
+
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x01TPF0\x06TGBlob\x01X\x00\x00\x00", 16));
+        f.close();
+        r = Batch({QStringLiteral("dump"), broken});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, QStringLiteral("Class TGBlob not found\n"));
+
+        QCOMPARE(Batch({QStringLiteral("frobnicate")}).status, 1);
+        QCOMPARE(Batch({QStringLiteral("render"), Data("card.pnr"), dir.filePath(QStringLiteral("x.png")),
+                        QStringLiteral("--zoom"), QStringLiteral("abc")})
+                     .status,
+                 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(BatchTest)
+#include "BatchTest.moc"
