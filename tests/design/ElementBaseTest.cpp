@@ -3,6 +3,7 @@
 
 #include "design/Glines.h"
 #include "design/OffscreenPanel.h"
+#include "support/DesignFixture.h"
 #include "support/TestElements.h"
 
 #include <QImage>
@@ -27,27 +28,16 @@ QStringList Captions(const TMenuItem& menu)
 class ElementBaseTest : public QObject {
     Q_OBJECT
 
-    TComponent owner{nullptr};
-    std::unique_ptr<OffscreenPanel> panel;
+    DesignFixture f;
+    TComponent& owner = f.owner;
+    std::unique_ptr<OffscreenPanel>& panel = f.panel;
 
-    TGLineShape* AddLine(QRect bounds)
-    {
-        auto* line = new TGLineShape(&owner);
-        line->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-        line->SetParent(panel.get());
-        line->Loaded();
-        return line;
-    }
+    TGLineShape* AddLine(QRect bounds) { return f.Add<TGLineShape>(bounds); }
 
 private slots:
     void initTestCase() { RegisterTestClasses(); }
-    void init() { panel = std::make_unique<OffscreenPanel>(336, 191); }
-    void cleanup()
-    {
-        while (!owner.Components().empty())
-            delete owner.Components().back();
-        panel.reset();
-    }
+    void init() { f.Start(336, 191); }
+    void cleanup() { f.Finish(); }
 
     void firstBoundsChangeOnlyRecords()
     {

@@ -7,6 +7,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/Screen.h"
 #include "support/RecordingPrintSurface.h"
+#include "support/DesignFixture.h"
 #include "support/TestElements.h"
 
 #include <QtTest>
@@ -17,18 +18,13 @@ using namespace pennaro::test;
 class LineShapeTest : public QObject {
     Q_OBJECT
 
-    TComponent owner{nullptr};
-    std::unique_ptr<OffscreenPanel> panel;
+    DesignFixture f;
+    TComponent& owner = f.owner;
+    std::unique_ptr<OffscreenPanel>& panel = f.panel;
 
-    TGLineShape* AddLine(QRect bounds, TLineStyle style = stHorizontal, int width = 1)
+    TGLineShape* AddLine(QRect bounds, TLineStyle style = stHorizontal)
     {
-        auto* line = new TGLineShape(&owner);
-        line->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-        line->SetLineStyle(style);
-        line->Pen()->SetWidth(width);
-        line->SetParent(panel.get());
-        line->Loaded();
-        return line;
+        return f.Add<TGLineShape>(bounds, [style](TGLineShape& l) { l.SetLineStyle(style); });
     }
 
 private slots:
@@ -37,12 +33,10 @@ private slots:
         RegisterTestClasses();
         SetPixelsPerInchForTesting(96);
     }
-    void init() { panel = std::make_unique<OffscreenPanel>(336, 192); }
+    void init() { f.Start(); }
     void cleanup()
     {
-        while (!owner.Components().empty())
-            delete owner.Components().back();
-        panel.reset();
+        f.Finish();
         SetColorDialogHandler({});
     }
 

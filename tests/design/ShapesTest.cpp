@@ -9,6 +9,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/Screen.h"
 #include "support/RecordingPrintSurface.h"
+#include "support/DesignFixture.h"
 #include "support/TestElements.h"
 
 #include <QtTest>
@@ -19,17 +20,13 @@ using namespace pennaro::test;
 class ShapesTest : public QObject {
     Q_OBJECT
 
-    TComponent owner{nullptr};
-    std::unique_ptr<OffscreenPanel> panel;
+    DesignFixture f;
+    TComponent& owner = f.owner;
+    std::unique_ptr<OffscreenPanel>& panel = f.panel;
 
     TBCShapes* AddShape(QRect bounds, TShapeType shape = stRectangle)
     {
-        auto* s = new TBCShapes(&owner);
-        s->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-        s->SetShape(shape);
-        s->SetParent(panel.get());
-        s->Loaded();
-        return s;
+        return f.Add<TBCShapes>(bounds, [shape](TBCShapes& s) { s.SetShape(shape); });
     }
 
 private slots:
@@ -38,12 +35,10 @@ private slots:
         RegisterTestClasses();
         SetPixelsPerInchForTesting(96);
     }
-    void init() { panel = std::make_unique<OffscreenPanel>(336, 192); }
+    void init() { f.Start(); }
     void cleanup()
     {
-        while (!owner.Components().empty())
-            delete owner.Components().back();
-        panel.reset();
+        f.Finish();
         SetColorDialogHandler({});
     }
 
@@ -250,9 +245,7 @@ private slots:
     void bothClassesHaveTheSameMenu()
     {
         auto* a = AddShape(QRect(0, 0, 10, 10));
-        auto* b = new TGLabelShapes(&owner);
-        b->SetParent(panel.get());
-        b->Loaded();
+        auto* b = f.Add<TGLabelShapes>(QRect(0, 0, 10, 10));
         QCOMPARE(a->ContextMenu()->Count(), b->ContextMenu()->Count());
         for (int i = 0; i < a->ContextMenu()->Count(); ++i) {
             QCOMPARE(a->ContextMenu()->Item(i)->Caption, b->ContextMenu()->Item(i)->Caption);

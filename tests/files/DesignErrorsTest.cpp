@@ -6,6 +6,7 @@
 #include "files/DesignStreamReader.h"
 #include "files/FilerError.h"
 #include "support/StreamBytes.h"
+#include "support/DesignFixture.h"
 #include "support/TestElements.h"
 
 #include <QtTest>
@@ -16,8 +17,9 @@ using namespace pennaro::test;
 class DesignErrorsTest : public QObject {
     Q_OBJECT
 
-    TComponent owner{nullptr};
-    std::unique_ptr<OffscreenPanel> panel;
+    DesignFixture f;
+    TComponent& owner = f.owner;
+    std::unique_ptr<OffscreenPanel>& panel = f.panel;
 
     QString ReadError(const QByteArray& stream)
     {
@@ -33,13 +35,8 @@ class DesignErrorsTest : public QObject {
 
 private slots:
     void initTestCase() { RegisterTestClasses(); }
-    void init() { panel = std::make_unique<OffscreenPanel>(336, 192); }
-    void cleanup()
-    {
-        while (!owner.Components().empty())
-            delete owner.Components().back();
-        panel.reset();
-    }
+    void init() { f.Start(); }
+    void cleanup() { f.Finish(); }
 
     void failures_data()
     {

@@ -8,6 +8,7 @@
 #include "files/DesignStreamWriter.h"
 #include "files/Extended80.h"
 #include "support/StreamBytes.h"
+#include "support/DesignFixture.h"
 #include "support/TestElements.h"
 
 #include <QtTest>
@@ -39,18 +40,14 @@ QByteArray PropertiesOf(const QByteArray& stream, const char* cls, const char* n
 class DesignFormatTest : public QObject {
     Q_OBJECT
 
-    TComponent owner{nullptr};
-    std::unique_ptr<OffscreenPanel> panel;
+    DesignFixture f;
+    TComponent& owner = f.owner;
+    std::unique_ptr<OffscreenPanel>& panel = f.panel;
 
 private slots:
     void initTestCase() { RegisterTestClasses(); }
-    void init() { panel = std::make_unique<OffscreenPanel>(336, 192); }
-    void cleanup()
-    {
-        while (!owner.Components().empty())
-            delete owner.Components().back();
-        panel.reset();
-    }
+    void init() { f.Start(); }
+    void cleanup() { f.Finish(); }
 
     void workedExamplesByteForByte()
     {

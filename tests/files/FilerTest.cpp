@@ -7,6 +7,7 @@
 #include "files/FilerError.h"
 #include "files/LabelObjectFiler.h"
 #include "support/StreamBytes.h"
+#include "support/DesignFixture.h"
 #include "support/TestElements.h"
 
 #include <QTemporaryDir>
@@ -41,28 +42,17 @@ QString ErrorOf(const std::function<void()>& f)
 class FilerTest : public QObject {
     Q_OBJECT
 
-    TComponent owner{nullptr};
-    std::unique_ptr<OffscreenPanel> panel;
+    DesignFixture f;
+    TComponent& owner = f.owner;
+    std::unique_ptr<OffscreenPanel>& panel = f.panel;
     QTemporaryDir dir;
 
-    TGLineShape* AddLine(int left, int top)
-    {
-        auto* line = new TGLineShape(&owner);
-        line->SetBounds(left, top, 50, 10);
-        line->SetParent(panel.get());
-        line->Loaded();
-        return line;
-    }
+    TGLineShape* AddLine(int left, int top) { return f.Add<TGLineShape>(QRect(left, top, 50, 10)); }
 
 private slots:
     void initTestCase() { RegisterTestClasses(); }
-    void init() { panel = std::make_unique<OffscreenPanel>(336, 192); }
-    void cleanup()
-    {
-        while (!owner.Components().empty())
-            delete owner.Components().back();
-        panel.reset();
-    }
+    void init() { f.Start(); }
+    void cleanup() { f.Finish(); }
 
     void saveAndLoadADesign()
     {
