@@ -1,15 +1,13 @@
 // Pennaro: business card designer.
 
-#include "CardPreviewWindow.h"
-#include "design/ElementClasses.h"
+#include "DesignWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    pennaro::RegisterElementClasses();
-    pennaro::CardPreviewWindow window;
+    pennaro::DesignWindow window;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1)
         window.OpenDesign(args[1]);

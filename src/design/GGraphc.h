@@ -7,6 +7,7 @@
 #include "DesignSurface.h"
 #include "platform/Canvas.h"
 #include "platform/Control.h"
+#include "platform/Input.h"
 #include "platform/Menu.h"
 #include "platform/PrintSurface.h"
 
@@ -85,6 +86,13 @@ public:
 
     // Optional double-click action; empty unless an element class sets it.
     std::function<void(TGGraphicControl*)> EditHandler;
+
+    // Mouse events, element coordinates; the design panel attaches its
+    // handlers here (elements do not handle the mouse themselves).
+    std::function<void(TGGraphicControl*, TMouseButton, TShiftState, int, int)> OnMouseDown;
+    std::function<void(TGGraphicControl*, TShiftState, int, int)> OnMouseMove;
+    std::function<void(TGGraphicControl*, TMouseButton, TShiftState, int, int)> OnMouseUp;
+    std::function<void(TGGraphicControl*)> OnDblClick;
 
     DesignSurface* Panel() const;
     TCanvas& OwnCanvas() { return ownCanvas_; }

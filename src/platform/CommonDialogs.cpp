@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDialog>
 
 namespace pennaro {
 
@@ -9,6 +10,11 @@ namespace {
 ColorDialogHandler& Handler()
 {
     static ColorDialogHandler handler;
+    return handler;
+}
+FontDialogHandler& FontHandler()
+{
+    static FontDialogHandler handler;
     return handler;
 }
 } // namespace
@@ -28,6 +34,25 @@ bool ExecuteColorDialog(TColor& color)
     if (!chosen.isValid())
         return false;
     color = FromQColor(chosen);
+    return true;
+}
+
+void SetFontDialogHandler(FontDialogHandler handler)
+{
+    FontHandler() = std::move(handler);
+}
+
+bool ExecuteFontDialog(TFont& font)
+{
+    if (FontHandler())
+        return FontHandler()(font);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), QApplication::activeWindow());
+    if (!ok)
+        return false;
+    font.AssignQFont(chosen);
     return true;
 }
 

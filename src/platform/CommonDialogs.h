@@ -3,6 +3,7 @@
 // which is how tests answer them.
 
 #include "Color.h"
+#include "Font.h"
 
 #include <functional>
 
@@ -13,5 +14,11 @@ bool ExecuteColorDialog(TColor& color);
 
 using ColorDialogHandler = std::function<bool(TColor&)>;
 void SetColorDialogHandler(ColorDialogHandler handler);
+
+// Shows the font dialog preset with font; true and the choice on OK.
+bool ExecuteFontDialog(TFont& font);
+
+using FontDialogHandler = std::function<bool(TFont&)>;
+void SetFontDialogHandler(FontDialogHandler handler);
 
 } // namespace pennaro

@@ -63,10 +63,27 @@ void Fill(QMenu* menu, const TMenuItem& model, std::vector<TMenuItem*>& chosen)
 
 } // namespace
 
+namespace {
+PopupHandler& Handler()
+{
+    static PopupHandler handler;
+    return handler;
+}
+} // namespace
+
+void SetPopupHandler(PopupHandler handler)
+{
+    Handler() = std::move(handler);
+}
+
 void TPopupMenu::Popup(QPoint screenPos)
 {
     if (OnPopup)
         OnPopup();
+    if (Handler()) {
+        Handler()(*this, screenPos);
+        return;
+    }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return;
     QMenu menu;

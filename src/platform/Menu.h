@@ -48,4 +48,8 @@ public:
     void Popup(QPoint screenPos);
 };
 
+// Replaces the real menu display (tests record what opened, and where).
+using PopupHandler = std::function<void(TPopupMenu&, QPoint)>;
+void SetPopupHandler(PopupHandler handler);
+
 } // namespace pennaro

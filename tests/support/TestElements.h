@@ -3,6 +3,7 @@
 // for tests of the reader and writer.
 
 #include "design/GGraphc.h"
+#include "platform/Font.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -62,6 +63,10 @@ public:
     TTestPayload* Payload() const { return payload_.get(); }
     bool StorePayload() const { return storePayload_; }
     void SetStorePayload(bool v) { storePayload_ = v; }
+
+    // The face name of the last font the panel's Font command applied.
+    void ApplyFont(const TFont& font) override { appliedFont = font.Name(); }
+    QString appliedFont;
 
 private:
     int count_ = 7;

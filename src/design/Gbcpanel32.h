@@ -1,0 +1,37 @@
+#pragma once
+// The card panel of the main window: a design panel with the creation tools,
+// the element factory, the card picture and the personal information texts.
+
+#include "Gbasepnl.h"
+
+#include <array>
+
+namespace pennaro {
+
+enum TLPanelState {
+    psPointing, psLabel, psSymbolLabel, psMultiLineLabel, psRectangle, psEllipse, psRoundRectangle,
+    psLine, psImage, psSuperShape, psRichLabel, psSuperText, psCircleText,
+};
+
+NameList PanelStateNames();
+
+class TGBusinessCardPanel32 : public TGBasePanel {
+public:
+    explicit TGBusinessCardPanel32(TComponent* owner, QWidget* parent = nullptr);
+
+    TLPanelState PanelState() const { return panelState_; }
+    void SetPanelState(TLPanelState v);
+
+    // Name, company, title, address 1 to 3, phone 1 and 2, e-mail, fax.
+    std::array<QString, 10> PersonalInfo;
+
+    void CreateElement(QRect r) override;
+    // The card as it looks on screen, without grid, outline or marks.
+    QImage CreateCardBitmap() const;
+    bool HasStyledElements() const;
+
+private:
+    TLPanelState panelState_ = psPointing;
+};
+
+} // namespace pennaro

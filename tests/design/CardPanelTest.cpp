@@ -1,0 +1,123 @@
+// The card panel: its tools, the elements they create, the card picture.
+
+#include "design/Gbcshape.h"
+#include "design/Glines.h"
+#include "files/ClassRegistry.h"
+#include "support/PanelDriver.h"
+#include "support/TestElements.h"
+
+using namespace pennaro;
+using namespace pennaro::test;
+
+class CardPanelTest : public QObject {
+    Q_OBJECT
+
+    PanelDriver d;
+    QList<QRect> dropped;
+
+private slots:
+    void init()
+    {
+        d.Start();
+        dropped.clear();
+        d.panel->DroppedObjectEvent = [this](QRect r) { dropped << r; };
+    }
+    void cleanup() { d.Finish(); }
+
+    void panelStateSetsPointingAndCursor()
+    {
+        QCOMPARE(d.panel->PanelState(), psPointing);
+        d.panel->SetPanelState(psLine);
+        QVERIFY(!d.panel->Pointing());
+        QCOMPARE(ScreenCursor(), crDrag);
+        SetScreenCursor(crCross);
+        d.panel->SetPanelState(psLine); // unchanged: the cursor is left alone
+        QCOMPARE(ScreenCursor(), crCross);
+        d.panel->SetPanelState(psPointing);
+        QVERIFY(d.panel->Pointing());
+        QCOMPARE(ScreenCursor(), crDefault);
+    }
+
+    void creationTools_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("click makes 50 x 15") << int(psRectangle) << QPoint(40, 30) << QPoint(40, 30)
+                                             << QRect(40, 30, 50, 15) << "stRectangle";
+        QTest::newRow("30 x 8 drag") << int(psEllipse) << QPoint(40, 30) << QPoint(70, 38) << QRect(40, 30, 30, 15)
+                                     << "stEllipse";
+        QTest::newRow("dragged up and left") << int(psRoundRectangle) << QPoint(140, 90) << QPoint(60, 40)
+                                             << QRect(60, 40, 80, 50) << "stRoundRect";
+        QTest::newRow("line, vertical") << int(psLine) << QPoint(100, 20) << QPoint(110, 120)
+                                        << QRect(100, 20, 50, 100) << "stVertical";
+    }
+    void creationTools()
+    {
+        QFETCH(int, state);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QRect, bounds);
+        QFETCH(QString, kind);
+        d.panel->SetPanelState(static_cast<TLPanelState>(state));
+        d.Press(from);
+        d.Move(to);
+        d.Release(to);
+        QCOMPARE(d.panel->Controls().size(), std::size_t(1));
+        auto* e = static_cast<TGGraphicControl*>(d.panel->Controls()[0]);
+        QCOMPARE(e->BoundsRect(), bounds);
+        QCOMPARE(e->Name(), QStringLiteral("Special1"));
+        QVERIFY(e->ContextMenu() != nullptr);
+        if (auto* shape = dynamic_cast<TBCShapes*>(e))
+            QCOMPARE(QString::fromLatin1(ShapeTypeNames()[shape->Shape()]), kind);
+        else
+            QCOMPARE(QString::fromLatin1(LineStyleNames()[static_cast<TGLineShape*>(e)->LineStyle()]), kind);
+        QCOMPARE(dropped.size(), 1);
+        // New elements answer the mouse at once.
+        d.panel->SetPanelState(psPointing);
+        d.Click(bounds.topLeft() + QPoint(2, 2));
+        QCOMPARE(d.panel->SelectionCount(), 1);
+    }
+
+    void creationStartsOverTheSelection()
+    {
+        auto* a = d.Add<TBCShapes>(QRect(20, 20, 100, 60));
+        d.panel->AddToSelection(a);
+        d.panel->SetPanelState(psRectangle);
+        d.Press(QPoint(50, 50));
+        d.Move(QPoint(90, 70));
+        d.Release(QPoint(90, 70));
+        QCOMPARE(d.panel->Controls().size(), std::size_t(2));
+        QCOMPARE(d.panel->Controls()[1]->BoundsRect(), QRect(50, 50, 40, 20));
+        QCOMPARE(a->BoundsRect(), QRect(20, 20, 100, 60));
+    }
+
+    void cardBitmap()
+    {
+        QImage empty = d.panel->CreateCardBitmap();
+        QCOMPARE(empty.size(), d.panel->size());
+        for (int y = 0; y < empty.height(); y += 7)
+            for (int x = 0; x < empty.width(); x += 7)
+                QCOMPARE(empty.pixel(x, y) & 0xFFFFFF, QRgb(0xFFFFFF));
+        auto* a = d.Add<TBCShapes>(QRect(20, 20, 40, 30));
+        a->Brush()->SetColor(clBlue);
+        d.panel->AddToSelection(a);
+        d.panel->SetShowGrid(true);
+        const QImage card = d.panel->CreateCardBitmap();
+        QCOMPARE(card.pixel(30, 30) & 0xFFFFFF, QRgb(0x0000FF));
+        QCOMPARE(card.pixel(18, 18) & 0xFFFFFF, QRgb(0xFFFFFF)); // no marks
+        QCOMPARE(card.pixel(6, 6) & 0xFFFFFF, QRgb(0xFFFFFF));   // no grid
+    }
+
+    void registeredClasses()
+    {
+        for (const char* name : {"TGLineShape", "TGLabelShapes", "TBCShapes"})
+            QVERIFY(ClassRegistry::Instance().Find(QString::fromLatin1(name)) != nullptr);
+        QVERIFY(!d.panel->HasStyledElements());
+    }
+};
+
+QTEST_MAIN(CardPanelTest)
+#include "CardPanelTest.moc"
