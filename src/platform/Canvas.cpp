@@ -213,7 +213,12 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
         const QBrush qb(ToQColor(ModeColor(brush_.Color(), pen_.Mode())), ToQtBrushStyle(brush_.Style()));
         painter_->fillRect(inner.translated(origin_), qb);
     }
-    if (hasPen && right - left >= 1 && bottom - top >= 1) {
+    if (hasPen && w == 1 && !DashPattern(pen_.Style()).empty()) {
+        // A dashed one-pixel outline: four lines, each without its end point.
+        const QPoint corners[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+        for (int i = 0; i < 4; ++i)
+            PlotCosmeticLine(corners[i], corners[(i + 1) % 4]);
+    } else if (hasPen && right - left >= 1 && bottom - top >= 1) {
         const QRect outer(QPoint(left - a, top - a), QPoint(right - 1 + b, bottom - 1 + b));
         const QRegion band = QRegion(outer).subtracted(QRegion(inner.isValid() ? inner : QRect()));
         const QColor c = ToQColor(ModeColor(pen_.Color(), pen_.Mode()));
@@ -250,6 +255,9 @@ void TCanvas::DrawPath(int left, int top, int right, int bottom, bool ellipse, i
         painter_->fillPath(path, QBrush(ToQColor(ModeColor(brush_.Color(), pen_.Mode())), ToQtBrushStyle(brush_.Style())));
     if (hasPen) {
         QPen qp(ToQColor(ModeColor(pen_.Color(), pen_.Mode())), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        const std::span<const int> dashes = DashPattern(pen_.Style());
+        if (w == 1 && !dashes.empty())
+            qp.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
         painter_->strokePath(path, qp);
     }
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);

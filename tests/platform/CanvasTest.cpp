@@ -131,6 +131,17 @@ private slots:
         QCOMPARE(s.InkInRow(1), (QList<int>{0, 1, 2, 6, 7, 8}));
     }
 
+    void dottedRectangleOutline()
+    {
+        Surface s(60, 20);
+        s.canvas.Pen().SetStyle(psDot);
+        s.canvas.Brush().SetStyle(bsClear);
+        s.canvas.Rectangle(0, 0, 13, 10);
+        // The top edge 0..11, then the right edge's first dot at 12.
+        QCOMPARE(s.InkInRow(0), (QList<int>{0, 1, 2, 6, 7, 8, 12}));
+        QCOMPARE(s.At(12, 3), kWhite);
+    }
+
     void xorModeDrawnTwiceRestores()
     {
         Surface s;
