@@ -6,7 +6,7 @@ JOBS ?= 2
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 
-.PHONY: all deps build run test fuzz clean
+.PHONY: all deps build run test fuzz bench clean
 
 all: build
 
@@ -40,5 +40,11 @@ fuzz: deps
 	mkdir -p build-fuzz/corpus
 	build-fuzz/bin/design_reader_fuzzer build-fuzz/corpus fuzz/corpus -dict=fuzz/design.dict -max_total_time=$${FUZZ_SECONDS:-60}
 
+# Benchmarks of the hot paths, in a release build.
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENNARO_BENCH=ON -DPENNARO_TESTS=OFF
+	cmake --build build-bench -j$(JOBS) --target pennaro_bench
+	build-bench/bin/pennaro_bench
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-fuzz build-bench

@@ -246,20 +246,24 @@ void TCanvas::DrawPath(int left, int top, int right, int bottom, bool ellipse, i
     }
     // The outline passes through the centres of the pixels left..right-1.
     const QRectF box(left + origin_.x() + 0.5, top + origin_.y() + 0.5, right - left - 1, bottom - top - 1);
-    QPainterPath path;
-    if (ellipse)
-        path.addEllipse(box);
-    else
-        path.addRoundedRect(box, cw / 2.0, ch / 2.0);
     if (brush_.Style() != bsClear)
-        painter_->fillPath(path, QBrush(ToQColor(ModeColor(brush_.Color(), pen_.Mode())), ToQtBrushStyle(brush_.Style())));
+        painter_->setBrush(QBrush(ToQColor(ModeColor(brush_.Color(), pen_.Mode())), ToQtBrushStyle(brush_.Style())));
+    else
+        painter_->setBrush(Qt::NoBrush);
     if (hasPen) {
         QPen qp(ToQColor(ModeColor(pen_.Color(), pen_.Mode())), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         const std::span<const int> dashes = DashPattern(pen_.Style());
         if (w == 1 && !dashes.empty())
             qp.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
-        painter_->strokePath(path, qp);
+        painter_->setPen(qp);
+    } else {
+        painter_->setPen(Qt::NoPen);
     }
+    if (ellipse)
+        painter_->drawEllipse(box);
+    else
+        painter_->drawRoundedRect(box, cw / 2.0, ch / 2.0);
+    painter_->setBrush(Qt::NoBrush);
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

@@ -1,0 +1,122 @@
+// Painting a busy card and loading and saving a large design.
+
+#include "design/Gbcpanel32.h"
+#include "design/Gbcshape.h"
+#include "design/Glines.h"
+#include "files/DesignStreamWriter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace pennaro;
+
+namespace {
+
+// n elements spread over the card: lines and every kind of plain shape.
+void Fill(TGBusinessCardPanel32& panel, TComponent& owner, int n)
+{
+    QRandomGenerator rng(42);
+    for (int i = 0; i < n; ++i) {
+        const QRect r(rng.bounded(300), rng.bounded(170), 5 + rng.bounded(60), 5 + rng.bounded(40));
+        TGGraphicControl* e;
+        if (i % 4 == 0) {
+            auto* line = new TGLineShape(&owner);
+            line->SetLineStyle(static_cast<TLineStyle>(i % 3));
+            line->Pen()->SetWidth(1 + i % 3);
+            e = line;
+        } else {
+            auto* shape = new TBCShapes(&owner);
+            shape->SetShape(static_cast<TShapeType>(i % 6));
+            shape->Brush()->SetColor(static_cast<TColor>(rng.bounded(0xFFFFFF)));
+            shape->Pen()->SetWidth(1 + i % 2);
+            e = shape;
+        }
+        e->Loaded();
+        panel.AddNewElement(e, r);
+        e->SetBounds(r.x(), r.y(), r.width(), r.height());
+    }
+}
+
+void Clear(TComponent& owner)
+{
+    while (!owner.Components().empty())
+        delete owner.Components().back();
+}
+
+void BM_Paint500At150(benchmark::State& state)
+{
+    TComponent owner(nullptr);
+    TGBusinessCardPanel32 panel(&owner);
+    panel.resize(336, 192);
+    panel.SetDrawOutline(true);
+    panel.SetShowGrid(true);
+    Fill(panel, owner, 500);
+    panel.SetScale(1.5f);
+    QImage target(panel.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        panel.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    panel.ClearSelection();
+    Clear(owner);
+}
+BENCHMARK(BM_Paint500At150)->Unit(benchmark::kMillisecond);
+
+void BM_Load5000(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.pnr"));
+    {
+        TComponent owner(nullptr);
+        TGBusinessCardPanel32 panel(&owner);
+        panel.resize(336, 192);
+        Fill(panel, owner, 5000);
+        panel.SaveToFile(file);
+        Clear(owner);
+    }
+    TComponent owner(nullptr);
+    TGBusinessCardPanel32 panel(&owner);
+    panel.resize(336, 192);
+    for (auto _ : state) {
+        panel.LoadFromFile(file);
+        state.PauseTiming();
+        if (panel.Controls().size() != 5000)
+            state.SkipWithError("not all elements read");
+        panel.ClearAll();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load5000)->Unit(benchmark::kMillisecond);
+
+void BM_Save5000(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.pnr"));
+    TComponent owner(nullptr);
+    TGBusinessCardPanel32 panel(&owner);
+    panel.resize(336, 192);
+    Fill(panel, owner, 5000);
+    for (auto _ : state)
+        panel.SaveToFile(file);
+    Clear(owner);
+}
+BENCHMARK(BM_Save5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("PENNARO_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
