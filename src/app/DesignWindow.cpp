@@ -71,7 +71,7 @@ DesignWindow::DesignWindow(QWidget* parent) : QMainWindow(parent)
     bar->addAction(QStringLiteral("Save"), [this] { SaveDesign(); });
 
     panel_->DroppedObjectEvent = [this](QRect) { SetTool(psPointing); };
-    resize(panel_->width() + 80, panel_->height() + 120);
+    resize(std::max(720, panel_->width() + 80), panel_->height() + 160);
 }
 
 DesignWindow::~DesignWindow()
