@@ -19,6 +19,7 @@ TGHandle::TGHandle(TGBasePanel& panel) : panel_(panel) {}
 
 void TGHandle::Place(int left, int top, int width, int height)
 {
+    fitPending_ = false;
     if (QRect(left, top, width, height) == Bounds())
         return;
     panel_.InvalidateRect(Bounds().adjusted(-1, -1, 1, 1));
@@ -34,8 +35,18 @@ void TGHandle::Repaint()
     panel_.InvalidateRect(Bounds().adjusted(-1, -1, 1, 1));
 }
 
+void TGHandle::FitIfPending() const
+{
+    if (!fitPending_)
+        return;
+    fitPending_ = false;
+    if (!selection_.empty())
+        const_cast<TGHandle*>(this)->FitToSelection(5);
+}
+
 void TGHandle::FitToSelection(int extra)
 {
+    fitPending_ = false;
     int l = selection_[0]->Left(), t = selection_[0]->Top();
     int r = l + selection_[0]->Width(), b = t + selection_[0]->Height();
     for (const TGGraphicControl* e : selection_) {
@@ -52,9 +63,10 @@ void TGHandle::AddToSelection(TGGraphicControl* element)
     if (element == nullptr || element->Unselectable())
         return;
     pressTick_ = GetTickCount();
-    if (IndexOfSelected(element) >= 0)
+    if (IsSelected(element))
         return;
     SetScreenCursor(crHandGrab);
+    FitIfPending();
     if (!selection_.empty()) {
         const int l = std::min(left_, element->Left() - 2);
         const int t = std::min(top_, element->Top() - 2);
@@ -68,6 +80,7 @@ void TGHandle::AddToSelection(TGGraphicControl* element)
         Place(element->Left() - 2, element->Top() - 2, element->Width() + 5, element->Height() + 5);
     }
     selection_.push_back(element);
+    selected_.insert(element);
     zone_ = 0;
     // The frame takes the mouse, so that a press that is still held becomes
     // a drag, and the keyboard, for the arrow keys.
@@ -79,13 +92,16 @@ void TGHandle::AddToSelection(TGGraphicControl* element)
 
 void TGHandle::RemoveFromSelection(TGGraphicControl* element)
 {
-    auto it = std::find(selection_.begin(), selection_.end(), element);
-    if (it == selection_.end())
+    if (!IsSelected(element))
         return;
-    selection_.erase(it);
+    // Deleting the selection removes from the end: search from there.
+    auto it = std::find(selection_.rbegin(), selection_.rend(), element);
+    selection_.erase(std::next(it).base());
+    selected_.erase(element);
     element->Invalidate();
     if (!selection_.empty()) {
-        FitToSelection(5);
+        fitPending_ = true;
+        Repaint();
         return;
     }
     locked_ = false;
@@ -100,6 +116,8 @@ void TGHandle::ClearSelection()
     for (TGGraphicControl* e : selection_)
         e->Invalidate();
     selection_.clear();
+    selected_.clear();
+    fitPending_ = false;
     locked_ = false;
     visible_ = false;
     Repaint();
@@ -123,6 +141,8 @@ TGGraphicControl* TGHandle::SelectedElement(int i) const
 
 int TGHandle::IndexOfSelected(const TGGraphicControl* element) const
 {
+    if (!IsSelected(element))
+        return -1;
     auto it = std::find(selection_.begin(), selection_.end(), element);
     return it == selection_.end() ? -1 : static_cast<int>(it - selection_.begin());
 }
@@ -131,8 +151,7 @@ void TGHandle::BringSelectionToFront()
 {
     if (selection_.empty() || locked_)
         return;
-    for (TGGraphicControl* e : selection_)
-        panel_.BringToFront(e);
+    panel_.BringToFront(std::vector<TControl*>(selection_.begin(), selection_.end()));
     if (visible_ && enabled_)
         focused_ = true;
 }
@@ -141,14 +160,14 @@ void TGHandle::SendSelectionToBack()
 {
     if (selection_.empty() || locked_)
         return;
-    for (TGGraphicControl* e : selection_)
-        panel_.SendToBack(e);
+    panel_.SendToBack(std::vector<TControl*>(selection_.begin(), selection_.end()));
     if (visible_ && enabled_)
         focused_ = true;
 }
 
 void TGHandle::SetFrameBounds(int left, int top, int width, int height)
 {
+    FitIfPending();
     inSetBounds_ = true;
     const int dl = left - left_, dt = top - top_, dw = width - width_, dh = height - height_;
     for (TGGraphicControl* e : selection_)

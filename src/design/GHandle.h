@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace pennaro {
@@ -28,13 +29,18 @@ public:
     int SelectedCount() const { return static_cast<int>(selection_.size()); }
     TGGraphicControl* SelectedElement(int i) const;
     int IndexOfSelected(const TGGraphicControl* element) const;
+    bool IsSelected(const TGGraphicControl* element) const { return selected_.count(element) != 0; }
     const std::vector<TGGraphicControl*>& Selection() const { return selection_; }
     void BringSelectionToFront();
     void SendSelectionToBack();
 
     // Moves and resizes the unlocked selected elements with the frame.
     void SetFrameBounds(int left, int top, int width, int height);
-    QRect Bounds() const { return QRect(left_, top_, width_, height_); }
+    QRect Bounds() const
+    {
+        FitIfPending();
+        return QRect(left_, top_, width_, height_);
+    }
     bool Visible() const { return visible_; }
     bool Enabled() const { return enabled_; }
 
@@ -82,6 +88,8 @@ public:
 private:
     void Place(int left, int top, int width, int height);
     void FitToSelection(int extra);
+    // Removing elements one by one refits the frame once, when it is next used.
+    void FitIfPending() const;
     QRect NewFrameRect(int x, int y) const;
     void ClampToPanel(int& x, int& y) const;
     QPoint ToPanel(int x, int y) const { return QPoint(left_ + x, top_ + y); }
@@ -89,6 +97,8 @@ private:
 
     TGBasePanel& panel_;
     std::vector<TGGraphicControl*> selection_;
+    std::unordered_set<const TGGraphicControl*> selected_;
+    mutable bool fitPending_ = false;
     int left_ = 0, top_ = 0, width_ = 24, height_ = 24;
     bool visible_ = false, enabled_ = false;
     std::uint32_t pressTick_ = 0;

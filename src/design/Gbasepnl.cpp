@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <unordered_set>
 
 namespace pennaro {
 
@@ -84,7 +85,7 @@ void TGBasePanel::InvalidateRect(const QRect& r)
 
 bool TGBasePanel::IsSelected(const TGGraphicControl* element) const
 {
-    return frame_.IndexOfSelected(element) >= 0;
+    return frame_.IsSelected(element);
 }
 
 void TGBasePanel::SetScreenCursor(TCursor cursor)
@@ -477,23 +478,31 @@ void TGBasePanel::PanelMouseUp(TMouseButton, TShiftState shift, int x, int y)
 
 void TGBasePanel::SelectInRect(QRect r, bool shift)
 {
+    // The list in order, with a set to find its members; toggled-off
+    // members are dropped at the end.
     std::vector<TGGraphicControl*> list;
-    if (shift)
+    std::unordered_set<TGGraphicControl*> listed, dropped;
+    if (shift) {
         list = frame_.Selection();
+        listed.insert(list.begin(), list.end());
+    }
     frame_.ClearSelection();
     const std::vector<TGGraphicControl*> elements = Elements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         TGGraphicControl* e = *it;
         if (!e->BoundsRect().intersects(r))
             continue;
-        auto found = std::find(list.begin(), list.end(), e);
-        if (found != list.end() && shift)
-            list.erase(found);
-        else
-            list.push_back(e);
+        if (shift && listed.count(e) != 0 && dropped.count(e) == 0) {
+            dropped.insert(e);
+        } else {
+            dropped.erase(e);
+            if (listed.insert(e).second)
+                list.push_back(e);
+        }
     }
     for (TGGraphicControl* e : list)
-        frame_.AddToSelection(e);
+        if (dropped.count(e) == 0)
+            frame_.AddToSelection(e);
 }
 
 void TGBasePanel::ElementMouseDown(TGGraphicControl* element, TMouseButton button, TShiftState shift, int x, int y)

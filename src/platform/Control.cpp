@@ -3,6 +3,7 @@
 #include "Published.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace pennaro {
 
@@ -100,6 +101,45 @@ void TControlContainer::BringToFront(TControl* c)
         return;
     std::rotate(it, it + 1, controls_.end());
     c->Invalidate();
+}
+
+void TControlContainer::BringToFront(const std::vector<TControl*>& inOrder)
+{
+    std::unordered_map<const TControl*, std::size_t> last; // the last time each is moved counts
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        last[inOrder[i]] = i;
+    std::vector<TControl*> rest, moved;
+    for (TControl* c : controls_)
+        if (last.count(c) == 0)
+            rest.push_back(c);
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        if (last[inOrder[i]] == i && IndexOf(inOrder[i]) >= 0)
+            moved.push_back(inOrder[i]);
+    rest.insert(rest.end(), moved.begin(), moved.end());
+    if (rest.size() == controls_.size())
+        controls_ = std::move(rest);
+    for (TControl* c : moved)
+        c->Invalidate();
+}
+
+void TControlContainer::SendToBack(const std::vector<TControl*>& inOrder)
+{
+    std::unordered_map<const TControl*, std::size_t> last;
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        last[inOrder[i]] = i;
+    std::vector<TControl*> moved, rest;
+    // The last one sent ends at the very back.
+    for (std::size_t i = inOrder.size(); i-- > 0;)
+        if (last[inOrder[i]] == i && IndexOf(inOrder[i]) >= 0)
+            moved.push_back(inOrder[i]);
+    for (TControl* c : controls_)
+        if (last.count(c) == 0)
+            moved.push_back(c);
+    if (moved.size() == controls_.size())
+        controls_ = std::move(moved);
+    for (TControl* c : controls_)
+        if (last.count(c) != 0)
+            c->Invalidate();
 }
 
 void TControlContainer::SendToBack(TControl* c)

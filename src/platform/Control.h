@@ -79,6 +79,10 @@ public:
     int IndexOf(const TControl* c) const;
     void BringToFront(TControl* c);
     void SendToBack(TControl* c);
+    // As if each were brought to the front (sent to the back) in turn, in
+    // one pass over the controls.
+    void BringToFront(const std::vector<TControl*>& inOrder);
+    void SendToBack(const std::vector<TControl*>& inOrder);
 
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;

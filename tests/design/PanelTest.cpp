@@ -85,6 +85,11 @@ private slots:
         d.Click(QPoint(105, 25), Qt::ShiftModifier);
         QCOMPARE(Selected(), (std::vector<TGGraphicControl*>{a, b}));
         QCOMPARE(d.panel->Frame().Bounds(), QRect(18, 18, 115, 25));
+        d.panel->RemoveFromSelection(a);
+        QCOMPARE(d.panel->Frame().Bounds(), QRect(98, 18, 35, 25));
+        d.panel->AddToSelection(a);
+        // The frame holds the mouse after a selection change until it moves.
+        d.Move(QPoint(300, 150), Qt::NoButton);
         d.Click(QPoint(300, 150)); // the empty card clears it
         QVERIFY(Selected().empty());
         QVERIFY(!d.panel->Frame().Visible());
