@@ -610,6 +610,7 @@ void TGBasePanel::RouteMove(QMouseEvent* event)
             target = Target::Element;
         else
             target = Target::Panel;
+        HoverLeave(target, element);
     }
     switch (target) {
     case Target::Frame: frame_.MouseMove(shift, p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y()); break;
@@ -619,6 +620,32 @@ void TGBasePanel::RouteMove(QMouseEvent* event)
         break;
     default: PanelMouseMove(shift, p.x(), p.y()); break;
     }
+}
+
+void TGBasePanel::ControlRemoved(TControl* c)
+{
+    if (c == pressElement_) {
+        pressElement_ = nullptr;
+        pressTarget_ = Target::Panel;
+    }
+    if (c == hoverElement_) {
+        hoverElement_ = nullptr;
+        hoverTarget_ = Target::None;
+    }
+    if (auto* e = dynamic_cast<TGGraphicControl*>(c))
+        frame_.RemoveFromSelection(e);
+}
+
+void TGBasePanel::HoverLeave(Target next, TGGraphicControl* nextElement)
+{
+    if (next == hoverTarget_ && nextElement == hoverElement_)
+        return;
+    if (hoverTarget_ == Target::Frame)
+        frame_.MouseLeave();
+    else if (hoverTarget_ == Target::Element && hoverElement_ != nullptr)
+        hoverElement_->MouseLeave();
+    hoverTarget_ = next;
+    hoverElement_ = next == Target::Element ? nextElement : nullptr;
 }
 
 void TGBasePanel::mouseMoveEvent(QMouseEvent* event)
@@ -665,6 +692,8 @@ void TGBasePanel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TGBasePanel::leaveEvent(QEvent*)
 {
+    hoverTarget_ = Target::None;
+    hoverElement_ = nullptr;
     if (frame_.Visible())
         frame_.MouseLeave();
     else

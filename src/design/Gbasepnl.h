@@ -124,6 +124,8 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
     void customEvent(QEvent*) override;
     bool focusNextPrevChild(bool) override { return false; }
+    // An element leaving the panel (deleted, cut) is forgotten by the mouse routing.
+    void ControlRemoved(TControl* c) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
@@ -168,6 +170,10 @@ private:
     enum class Target { None, Panel, Frame, Element };
     Target pressTarget_ = Target::None;
     TGGraphicControl* pressElement_ = nullptr;
+    // What the mouse was over at the last move, to tell it when it leaves.
+    Target hoverTarget_ = Target::None;
+    TGGraphicControl* hoverElement_ = nullptr;
+    void HoverLeave(Target next, TGGraphicControl* nextElement);
 };
 
 } // namespace pennaro

@@ -262,6 +262,27 @@ private slots:
         QCOMPARE(d.panel->Controls().size(), count);
     }
 
+    void leavingTheFrameRestoresTheCursor()
+    {
+        Box(QRect(40, 40, 30, 20));
+        d.Click(QPoint(50, 50));
+        d.Move(QPoint(50, 50), Qt::NoButton);
+        QCOMPARE(ScreenCursor(), crHandGrab);
+        d.Move(QPoint(200, 150), Qt::NoButton);
+        QCOMPARE(ScreenCursor(), crDefault);
+    }
+
+    void elementDeletedDuringAPressIsForgotten()
+    {
+        auto* a = Box(QRect(40, 40, 30, 20));
+        a->SetUnselectable(true); // the press goes to the element, then the panel
+        d.Press(QPoint(50, 50));
+        delete a;
+        d.Move(QPoint(60, 60));
+        d.Release(QPoint(60, 60));
+        QVERIFY(d.panel->Controls().empty());
+    }
+
     void doubleClickOpensTheElementMenu()
     {
         auto* a = Box(QRect(40, 40, 30, 20));
