@@ -20,19 +20,20 @@ TGHandle::TGHandle(TGBasePanel& panel) : panel_(panel) {}
 void TGHandle::Place(int left, int top, int width, int height)
 {
     fitPending_ = false;
-    if (QRect(left, top, width, height) == Bounds())
+    if (left == left_ && top == top_ && width == width_ && height == height_)
         return;
-    panel_.InvalidateRect(Bounds().adjusted(-1, -1, 1, 1));
+    Repaint();
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
-    panel_.InvalidateRect(Bounds().adjusted(-1, -1, 1, 1));
+    Repaint();
 }
 
 void TGHandle::Repaint()
 {
-    panel_.InvalidateRect(Bounds().adjusted(-1, -1, 1, 1));
+    // The stored box: a refit still pending repaints when it runs.
+    panel_.InvalidateRect(QRect(left_, top_, width_, height_).adjusted(-1, -1, 1, 1));
 }
 
 void TGHandle::FitIfPending() const
@@ -98,7 +99,7 @@ void TGHandle::RemoveFromSelection(TGGraphicControl* element)
     auto it = std::find(selection_.rbegin(), selection_.rend(), element);
     selection_.erase(std::next(it).base());
     selected_.erase(element);
-    element->Invalidate();
+    panel_.InvalidateRect(element->BoundsRect().adjusted(-3, -3, 3, 3));
     if (!selection_.empty()) {
         fitPending_ = true;
         Repaint();
@@ -266,19 +267,22 @@ QRect TGHandle::DragOutline() const
 {
     if (dragRect_.isNull())
         return QRect();
+    // The elements' box inside the new frame; its right and bottom edges are
+    // exclusive, as the outline rectangle draws them.
     return QRect(QPoint(dragRect_.x() + 2, dragRect_.y() + 2),
-                 QPoint(dragRect_.x() + dragRect_.width() - 3, dragRect_.y() + dragRect_.height() - 3));
+                 QPoint(dragRect_.x() + dragRect_.width() - 4, dragRect_.y() + dragRect_.height() - 4));
 }
 
 QRect TGHandle::NudgeOutline() const
 {
     if (!keyNudging_)
         return QRect();
-    return QRect(QPoint(nudgeRect_.Left, nudgeRect_.Top), QPoint(nudgeRect_.Right, nudgeRect_.Bottom));
+    return QRect(QPoint(nudgeRect_.Left, nudgeRect_.Top), QPoint(nudgeRect_.Right - 1, nudgeRect_.Bottom - 1));
 }
 
 void TGHandle::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    FitIfPending();
     pressTick_ = GetTickCount();
     const QPoint p = ToPanel(x, y);
     if (panel_.Pointing() && button == mbLeft && (OnSelectedElement(p) || !selection_.empty())) {
@@ -289,7 +293,7 @@ void TGHandle::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
         panel_.FrameMouseDown(button, shift, x, y);
         return;
     }
-    if (panel_.Pointing() && button == mbRight) {
+    if (button == mbRight) {
         TGGraphicControl* only = selection_.size() == 1 ? selection_[0] : nullptr;
         if (only != nullptr && OnSelectedElement(p) && only->ContextMenu() != nullptr)
             only->ContextMenu()->Popup(QCursor::pos());
@@ -303,6 +307,7 @@ void TGHandle::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 void TGHandle::MouseMove(TShiftState shift, int x, int y)
 {
+    FitIfPending();
     if (doubleClicked_)
         dragging_ = false;
     doubleClicked_ = false;
@@ -371,6 +376,7 @@ void TGHandle::MouseMove(TShiftState shift, int x, int y)
 
 void TGHandle::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 {
+    FitIfPending();
     if (dragging_ && GetTickCount() - pressTick_ < kQuickClick)
         dragStart_ = QPoint(x, y);
     pressTick_ = 0;
@@ -395,6 +401,7 @@ void TGHandle::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 
 void TGHandle::DoubleClick(int x, int y)
 {
+    FitIfPending();
     doubleClicked_ = true;
     panel_.ElementDoubleClick(nullptr, ToPanel(x, y), true);
 }
@@ -407,6 +414,7 @@ void TGHandle::MouseLeave()
 
 void TGHandle::KeyDown(int key, TShiftState shift)
 {
+    FitIfPending();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
     if (arrow) {
         if (keyNudging_)
@@ -470,6 +478,7 @@ void TGHandle::KeyUp(int, TShiftState)
 {
     if (!keyNudging_)
         return;
+    FitIfPending();
     panel_.InvalidateRect(NudgeOutline().adjusted(-1, -1, 1, 1));
     keyNudging_ = false;
     const TRect n = nudgeRect_;

@@ -65,6 +65,8 @@ public:
     void MouseMove(TShiftState shift, int x, int y);
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void DoubleClick(int x, int y);
+    // The next mouse move ends any drag.
+    void MarkDoubleClicked() { doubleClicked_ = true; }
     void MouseLeave();
     void KeyDown(int key, TShiftState shift);
     void KeyUp(int key, TShiftState shift);
@@ -77,7 +79,8 @@ public:
     int Zone() const { return zone_; }
     bool Dragging() const { return dragging_; }
     bool KeyNudging() const { return keyNudging_; }
-    // Outlines drawn with the XOR pen while dragging or nudging (zero when none).
+    // Outlines drawn with the XOR pen while dragging or nudging, as the
+    // pixels they cover (null when none).
     QRect DragOutline() const;
     QRect NudgeOutline() const;
 

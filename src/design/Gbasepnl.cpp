@@ -95,7 +95,7 @@ void TGBasePanel::SetScreenCursor(TCursor cursor)
 
 void TGBasePanel::LabelChanged()
 {
-    if (!scaling_ && LabelChangedEvent)
+    if (!scaling_ && !printing_ && LabelChangedEvent)
         LabelChangedEvent(this);
 }
 
@@ -222,8 +222,9 @@ QRect TGBasePanel::BandOutline() const
 {
     if (!rubberBandActive_)
         return QRect();
+    // Normalised; the right and bottom edges are exclusive.
     return QRect(QPoint(std::min(bandRect_.Left, bandRect_.Right), std::min(bandRect_.Top, bandRect_.Bottom)),
-                 QPoint(std::max(bandRect_.Left, bandRect_.Right), std::max(bandRect_.Top, bandRect_.Bottom)));
+                 QPoint(std::max(bandRect_.Left, bandRect_.Right) - 1, std::max(bandRect_.Top, bandRect_.Bottom) - 1));
 }
 
 void TGBasePanel::paintEvent(QPaintEvent* event)
@@ -255,7 +256,7 @@ void TGBasePanel::paintEvent(QPaintEvent* event)
     surface.Brush().SetStyle(bsClear);
     for (const QRect& r : {BandOutline(), frame_.DragOutline(), frame_.NudgeOutline()})
         if (!r.isNull())
-            surface.Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+            surface.Rectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
     surface.End();
     p.end();
 
@@ -459,23 +460,23 @@ void TGBasePanel::PanelMouseUp(TMouseButton, TShiftState shift, int x, int y)
             r.Bottom = r.Top;
             r.Top = y;
         }
-        const QRect band(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom));
+        const QRect band(QPoint(r.Left, r.Top), QSize(r.Right - r.Left, r.Bottom - r.Top));
         update(band.adjusted(-1, -1, 1, 1));
         rubberBandActive_ = false;
-        const QRect created(QPoint(r.Left, r.Top), QSize(r.Right - r.Left, r.Bottom - r.Top));
         if (pointing_) {
             SelectInRect(band, shift.shift);
             frame_.Repaint();
         } else {
-            CreateElement(created);
+            CreateElement(band);
             if (DroppedObjectEvent)
-                DroppedObjectEvent(created);
+                DroppedObjectEvent(band);
         }
     }
     if (pointing_)
         pennaro::SetScreenCursor(crDefault);
 }
 
+// r: the band, right and bottom exclusive; a partial overlap selects.
 void TGBasePanel::SelectInRect(QRect r, bool shift)
 {
     // The list in order, with a set to find its members; toggled-off
@@ -490,7 +491,10 @@ void TGBasePanel::SelectInRect(QRect r, bool shift)
     const std::vector<TGGraphicControl*> elements = Elements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         TGGraphicControl* e = *it;
-        if (!e->BoundsRect().intersects(r))
+        const QRect b = e->BoundsRect();
+        const bool overlaps = b.left() < r.left() + r.width() && r.left() < b.left() + b.width() &&
+                              b.top() < r.top() + r.height() && r.top() < b.top() + b.height();
+        if (!overlaps)
             continue;
         if (shift && listed.count(e) != 0 && dropped.count(e) == 0) {
             dropped.insert(e);
@@ -527,15 +531,21 @@ void TGBasePanel::ElementDoubleClick(TGGraphicControl* element, QPoint p, bool f
             return;
         for (TGGraphicControl* e : frame_.Selection())
             if (e->BoundsRect().adjusted(-2, -2, 2, 2).contains(p)) {
-                if (e->EditHandler)
-                    e->EditHandler(e);
-                else if (e->ContextMenu() != nullptr)
+                if (e->EditHandler) {
+                    // The action may destroy the element (and its handler): run a copy.
+                    std::function<void(TGGraphicControl*)> edit = e->EditHandler;
+                    frame_.MarkDoubleClicked();
+                    edit(e);
+                    return;
+                }
+                if (e->ContextMenu() != nullptr)
                     e->ContextMenu()->Popup(mapToGlobal(p));
                 break;
             }
     } else if (element != nullptr && element->ContextMenu() != nullptr) {
         element->ContextMenu()->Popup(mapToGlobal(p));
     }
+    frame_.MarkDoubleClicked();
 }
 
 void TGBasePanel::FrameMouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -585,8 +595,9 @@ void TGBasePanel::mousePressEvent(QMouseEvent* event)
     if (TGGraphicControl* e = ElementAt(p)) {
         pressTarget_ = Target::Element;
         pressElement_ = e;
-        if (e->OnMouseDown)
-            e->OnMouseDown(e, button, shift, p.x() - e->Left(), p.y() - e->Top());
+        // Handlers run from copies: a command they start may destroy the element.
+        if (auto handler = e->OnMouseDown)
+            handler(e, button, shift, p.x() - e->Left(), p.y() - e->Top());
         if (frame_.HasMouseCapture())
             pressTarget_ = Target::Frame;
         return;
@@ -616,7 +627,8 @@ void TGBasePanel::RouteMove(QMouseEvent* event)
     case Target::Frame: frame_.MouseMove(shift, p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y()); break;
     case Target::Element:
         if (element != nullptr && element->OnMouseMove)
-            element->OnMouseMove(element, shift, p.x() - element->Left(), p.y() - element->Top());
+            if (auto handler = element->OnMouseMove)
+                handler(element, shift, p.x() - element->Left(), p.y() - element->Top());
         break;
     default: PanelMouseMove(shift, p.x(), p.y()); break;
     }
@@ -665,8 +677,9 @@ void TGBasePanel::mouseReleaseEvent(QMouseEvent* event)
     switch (target) {
     case Target::Frame: frame_.MouseUp(button, shift, p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y()); break;
     case Target::Element:
-        if (element != nullptr && element->OnMouseUp)
-            element->OnMouseUp(element, button, shift, p.x() - element->Left(), p.y() - element->Top());
+        if (element != nullptr)
+            if (auto handler = element->OnMouseUp)
+                handler(element, button, shift, p.x() - element->Left(), p.y() - element->Top());
         break;
     default: PanelMouseUp(button, shift, p.x(), p.y()); break;
     }

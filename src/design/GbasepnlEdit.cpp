@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
+#include <unordered_map>
 
 namespace pennaro {
 
@@ -161,14 +163,22 @@ void TGBasePanel::AlignSelection(int which)
 
 void TGBasePanel::DeleteSelected()
 {
-    for (int i = frame_.SelectedCount() - 1; i >= 0; --i) {
-        if (TGGraphicControl* e = frame_.SelectedElement(i)) {
-            frame_.RemoveFromSelection(e);
-            try {
-                delete e;
-            } catch (...) {
-                // The element is already out of the selection.
-            }
+    // Every selected element goes, with a change notice for each. They are
+    // destroyed topmost first, so that each leaves the end of the panel's and
+    // the owner's lists and the whole deletion stays linear.
+    std::vector<TGGraphicControl*> doomed = frame_.Selection();
+    frame_.ClearSelection();
+    std::unordered_map<const TControl*, std::size_t> z;
+    for (std::size_t i = 0; i < Controls().size(); ++i)
+        z[Controls()[i]] = i;
+    std::sort(doomed.begin(), doomed.end(), [&](const TGGraphicControl* a, const TGGraphicControl* b) {
+        return z[a] > z[b];
+    });
+    for (TGGraphicControl* e : doomed) {
+        try {
+            delete e;
+        } catch (...) {
+            // The element is already out of the selection.
         }
         LabelChanged();
     }

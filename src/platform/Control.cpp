@@ -109,11 +109,14 @@ void TControlContainer::BringToFront(const std::vector<TControl*>& inOrder)
     for (std::size_t i = 0; i < inOrder.size(); ++i)
         last[inOrder[i]] = i;
     std::vector<TControl*> rest, moved;
+    std::unordered_map<const TControl*, bool> present;
     for (TControl* c : controls_)
         if (last.count(c) == 0)
             rest.push_back(c);
+        else
+            present[c] = true;
     for (std::size_t i = 0; i < inOrder.size(); ++i)
-        if (last[inOrder[i]] == i && IndexOf(inOrder[i]) >= 0)
+        if (last[inOrder[i]] == i && present.count(inOrder[i]) != 0)
             moved.push_back(inOrder[i]);
     rest.insert(rest.end(), moved.begin(), moved.end());
     if (rest.size() == controls_.size())
@@ -127,10 +130,14 @@ void TControlContainer::SendToBack(const std::vector<TControl*>& inOrder)
     std::unordered_map<const TControl*, std::size_t> last;
     for (std::size_t i = 0; i < inOrder.size(); ++i)
         last[inOrder[i]] = i;
-    std::vector<TControl*> moved, rest;
+    std::vector<TControl*> moved;
+    std::unordered_map<const TControl*, bool> present;
+    for (TControl* c : controls_)
+        if (last.count(c) != 0)
+            present[c] = true;
     // The last one sent ends at the very back.
     for (std::size_t i = inOrder.size(); i-- > 0;)
-        if (last[inOrder[i]] == i && IndexOf(inOrder[i]) >= 0)
+        if (last[inOrder[i]] == i && present.count(inOrder[i]) != 0)
             moved.push_back(inOrder[i]);
     for (TControl* c : controls_)
         if (last.count(c) == 0)

@@ -101,6 +101,27 @@ private slots:
         (void)b;
     }
 
+    void deletingABandSelection()
+    {
+        for (int i = 0; i < 6; ++i)
+            Box(QRect(10 + 30 * i, 20, 20, 20));
+        int changes = 0;
+        d.panel->LabelChangedEvent = [&](TGBasePanel*) { ++changes; };
+        d.Press(QPoint(5, 5));
+        d.Move(QPoint(300, 100));
+        d.Release(QPoint(300, 100));
+        QCOMPARE(d.panel->SelectionCount(), 6);
+        d.Key(Qt::Key_Delete);
+        QVERIFY(d.panel->Controls().empty());
+        QVERIFY(d.owner.Components().empty());
+        QCOMPARE(changes, 6); // one notice per deleted element
+        // Silent while printing.
+        d.panel->SetPrinting(true);
+        d.panel->LabelChanged();
+        QCOMPARE(changes, 6);
+        d.panel->SetPrinting(false);
+    }
+
     void copyWithoutSelectionKeepsTheClipboard()
     {
         auto* a = Box(QRect(10, 20, 30, 20));

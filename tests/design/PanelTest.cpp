@@ -42,10 +42,23 @@ private slots:
         d.Press(from);
         QVERIFY(d.panel->RubberBandActive());
         d.Move(to);
-        QVERIFY(d.panel->BandOutline().contains(to));
+        // The band's outline runs to the pointer, right and bottom exclusive.
+        const QRect band = d.panel->BandOutline();
+        QCOMPARE(band.left() + band.width(), std::max(from.x(), to.x()));
+        QCOMPARE(band.top() + band.height(), std::max(from.y(), to.y()));
         d.Release(to);
         QVERIFY(!d.panel->RubberBandActive());
         QCOMPARE(Selected(), (std::vector<TGGraphicControl*>{a}));
+    }
+
+    void bandEdgesAreExclusive()
+    {
+        Box(QRect(60, 20, 30, 20)); // starts where the band ends
+        auto* b = Box(QRect(20, 20, 30, 20));
+        d.Press(QPoint(10, 10));
+        d.Move(QPoint(60, 60));
+        d.Release(QPoint(60, 60));
+        QCOMPARE(Selected(), (std::vector<TGGraphicControl*>{b}));
     }
 
     void shiftBandTogglesTheSelection()
@@ -252,6 +265,13 @@ private slots:
         d.Press(QPoint(45, 45), Qt::RightButton);
         d.Release(QPoint(45, 45), Qt::RightButton);
         QCOMPARE(d.opened.back(), &d.panel->PanelMenu());
+        // In a creation mode, right on the one selected element: its menu.
+        d.panel->ClearSelection();
+        d.panel->AddToSelection(a);
+        d.panel->SetPanelState(psLine);
+        d.Press(QPoint(45, 45), Qt::RightButton);
+        d.Release(QPoint(45, 45), Qt::RightButton);
+        QCOMPARE(d.opened.back(), a->ContextMenu());
         // The empty card in a creation mode: the panel's menu, nothing created.
         d.panel->ClearSelection();
         d.panel->SetPanelState(psRectangle);
