@@ -2,7 +2,6 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegion>
 #include <algorithm>
 #include <cstdlib>
@@ -30,21 +29,6 @@ std::span<const int> DashPattern(TPenStyle s)
     case psDashDotDot: return dashDotDot;
     default: return {};
     }
-}
-
-Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
-{
-    switch (s) {
-    case bsSolid: return Qt::SolidPattern;
-    case bsClear: return Qt::NoBrush;
-    case bsHorizontal: return Qt::HorPattern;
-    case bsVertical: return Qt::VerPattern;
-    case bsFDiagonal: return Qt::FDiagPattern;
-    case bsBDiagonal: return Qt::BDiagPattern;
-    case bsCross: return Qt::CrossPattern;
-    case bsDiagCross: return Qt::DiagCrossPattern;
-    }
-    return Qt::SolidPattern;
 }
 
 int LeftReach(int w) { return w / 2; }

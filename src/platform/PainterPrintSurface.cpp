@@ -47,18 +47,7 @@ void TPainterPrintSurface::SetBrush(TColor color, TBrushStyle style, const QImag
         brush_ = QBrush(*bitmap);
         return;
     }
-    Qt::BrushStyle qs = Qt::SolidPattern;
-    switch (style) {
-    case bsClear: qs = Qt::NoBrush; break;
-    case bsHorizontal: qs = Qt::HorPattern; break;
-    case bsVertical: qs = Qt::VerPattern; break;
-    case bsFDiagonal: qs = Qt::FDiagPattern; break;
-    case bsBDiagonal: qs = Qt::BDiagPattern; break;
-    case bsCross: qs = Qt::CrossPattern; break;
-    case bsDiagCross: qs = Qt::DiagCrossPattern; break;
-    default: break;
-    }
-    brush_ = QBrush(ToQColor(color), qs);
+    brush_ = QBrush(ToQColor(color), ToQtBrushStyle(style));
 }
 
 void TPainterPrintSurface::Apply()

@@ -15,6 +15,21 @@ constexpr const char* kBrushStyles[] = {"bsSolid", "bsClear", "bsHorizontal", "b
                                         "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"};
 } // namespace
 
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle s)
+{
+    switch (s) {
+    case bsSolid: return Qt::SolidPattern;
+    case bsClear: return Qt::NoBrush;
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
 NameList PenModeNames() { return kPenModes; }
 NameList PenStyleNames() { return kPenStyles; }
 NameList BrushStyleNames() { return kBrushStyles; }

@@ -5,6 +5,7 @@
 #include "Color.h"
 #include "Persistent.h"
 
+#include <Qt>
 #include <functional>
 
 namespace pennaro {
@@ -17,6 +18,9 @@ enum TPenMode {
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+
+// Qt's brush of the same hatch (8 x 8 patterns, clear background).
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle s);
 
 NameList PenModeNames();
 NameList PenStyleNames();
