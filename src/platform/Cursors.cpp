@@ -110,6 +110,7 @@ QCursor ToQCursor(TCursor c)
     case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
     case crSizeWE: return QCursor(Qt::SizeHorCursor);
     case crNoDrop: return QCursor(Qt::ForbiddenCursor);
+    case crHourGlass: return QCursor(Qt::WaitCursor);
     default: return QCursor(Qt::ArrowCursor);
     }
 }
