@@ -1,1 +1,382 @@
 #include "Editlo.h"
+
+#include "controls/NumericEdit.h"
+#include "platform/Numeric.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QWhatsThis>
+
+namespace pennaro {
+
+namespace {
+
+constexpr int kPredefinedAcross = 2;
+constexpr int kPredefinedDown = 5;
+constexpr int kLetter = 1;
+constexpr int kA4 = 9;
+
+// Inch mode shows up to three decimals; six digits are plenty for a sheet.
+const QString kInchPattern = QStringLiteral("#0.###");
+constexpr int kInchDecimals = 3;
+constexpr int kDigits = 6;
+constexpr int kMillimetreDecimals = 2;
+
+} // namespace
+
+const std::array<PredefinedCardLayout, kPredefinedLayoutCount>& PredefinedLayoutTable()
+{
+    static const std::array<PredefinedCardLayout, kPredefinedLayoutCount> table = {{
+        {"Avery Business Card 5371 (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f, 2.000f, 1},
+        {"Avery Business Card 5372 (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f, 2.000f, 1},
+        {"Avery Business Card 5376 - Ivory (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f, 2.000f, 1},
+        {"Avery Business Card 5377 - Gray (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f, 2.000f, 1},
+        {"Avery Business Card 5911 (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f, 2.000f, 1},
+        {"Avery Business Card 8371 Ink Jet (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f, 2.000f, 1},
+        {"Avery Business Card 8372 Ink Jet (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f, 2.000f, 1},
+        {"Avery Business Card 8376 Ink Jet - Ivory (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f,
+         2.000f, 1},
+        {"Avery Business Card 8377 Ink Jet - Gray (Letter Size Paper)", 2.000f, 3.500f, 0.500f, 0.750f, 3.500f,
+         2.000f, 1},
+        {"Avery Business Card L7413 (A4 Size Paper)", 2.000f, 3.543f, 0.846f, 0.591f, 3.543f, 2.000f, 9},
+        {"Avery Business Card L7414 (A4 Size Paper)", 2.047f, 3.543f, 0.728f, 0.591f, 3.543f, 2.047f, 9},
+        {"Avery Business Card L7415 (A4 Size Paper)", 2.047f, 3.543f, 0.728f, 0.591f, 3.543f, 2.047f, 9},
+        {"Avery Business Card L7417 (A4 Size Paper)", 2.126f, 3.543f, 0.531f, 0.591f, 3.543f, 2.126f, 9},
+        {"Avery Business Card L7419 (A4)", 2.126f, 3.543f, 0.531f, 0.591f, 3.543f, 2.126f, 9},
+    }};
+    return table;
+}
+
+void ApplyPredefinedLayout(CardSheetLayout& layout, int index)
+{
+    if (index < 0 || index >= kPredefinedLayoutCount)
+        return;
+    const PredefinedCardLayout& p = PredefinedLayoutTable()[std::size_t(index)];
+    layout.Height = p.Height;
+    layout.Width = p.Width;
+    layout.Across = kPredefinedAcross;
+    layout.Down = kPredefinedDown;
+    layout.TopMargin = p.TopMargin;
+    layout.LeftMargin = p.LeftMargin;
+    layout.HPitch = p.HPitch;
+    layout.VPitch = p.VPitch;
+    layout.Papersize = p.Papersize;
+}
+
+void ValidCard(const CardSheetLayout& layout)
+{
+    if (!(layout.Height >= 0.3f))
+        throw EValid(QStringLiteral("Card Height must be at least .3 inches (or 7mm)"));
+    if (!(layout.Width >= 0.5f))
+        throw EValid(QStringLiteral("Card Width must be at least .5 inch (or 13mm)"));
+    if (layout.Across > 1 && !(layout.HPitch >= layout.Width))
+        throw EValid(QStringLiteral("Horizontal Pitch must be at least = Card Width"));
+    if (layout.Down > 1 && !(layout.VPitch >= layout.Height))
+        throw EValid(QStringLiteral("Vertical Pitch must be at least = Card Height"));
+}
+
+QSize CardPanelSize(const CardSheetLayout& layout, int pixelsPerInch)
+{
+    return QSize(Round(static_cast<long double>(pixelsPerInch) * layout.Width),
+                 Round(static_cast<long double>(pixelsPerInch) * layout.Height));
+}
+
+TEditCardLayout::TEditCardLayout(QWidget* parent) : QDialog(parent)
+{
+    FormCreate();
+}
+
+void TEditCardLayout::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Business Card Layout"));
+    // A fixed border and no title-bar buttons: the dialog closes through its
+    // own buttons (or Esc).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("Arial"), 8));
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto addField = [this, grid](QWidget* field, const char* name, const QString& caption, int row, int column) {
+        field->setObjectName(QString::fromLatin1(name));
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        grid->addWidget(label, row, column * 2);
+        grid->addWidget(field, row, column * 2 + 1);
+    };
+    auto makeEdit = [this] {
+        auto* e = new NumericEdit(this);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+
+    heightEdit_ = makeEdit();
+    widthEdit_ = makeEdit();
+    hPitchEdit_ = makeEdit();
+    vPitchEdit_ = makeEdit();
+    topMarginEdit_ = makeEdit();
+    leftMarginEdit_ = makeEdit();
+    addField(heightEdit_, "eCardHeight", QStringLiteral("Card Height"), 0, 0);
+    addField(widthEdit_, "eCardwidth", QStringLiteral("Card Width"), 0, 1);
+    addField(hPitchEdit_, "eHorizPitch", QStringLiteral("Horizontal Pitch"), 1, 0);
+    addField(vPitchEdit_, "eVertPitch", QStringLiteral("Vertical Pitch"), 1, 1);
+    addField(topMarginEdit_, "etopmarg", QStringLiteral("Top Margin"), 2, 0);
+    addField(leftMarginEdit_, "eleftmarg", QStringLiteral("Left Margin"), 2, 1);
+    SetInchFormat();
+
+    acrossSpin_ = new QSpinBox(this);
+    acrossSpin_->setRange(1, 10);
+    downSpin_ = new QSpinBox(this);
+    downSpin_->setRange(1, 30);
+    addField(acrossSpin_, "enbracross", QStringLiteral("# across"), 3, 0);
+    addField(downSpin_, "enbrdown", QStringLiteral("# down"), 3, 1);
+
+    paperList_ = new QComboBox(this);
+    paperList_->addItems({QStringLiteral("Letter (8.5 x 11\")"), QStringLiteral("A4 (210 x 297mm)"), QString()});
+    // No entry until the layout's paper code names one: an unknown code then
+    // survives OK.
+    paperList_->setCurrentIndex(-1);
+    addField(paperList_, "epapersize", QStringLiteral("Paper size"), 4, 0);
+
+    inchesButton_ = new QRadioButton(QStringLiteral("Use &Inches"), this);
+    inchesButton_->setObjectName(QStringLiteral("Inchesbutton"));
+    inchesButton_->setChecked(true);
+    mmButton_ = new QRadioButton(QStringLiteral("Use &Millimeters"), this);
+    mmButton_->setObjectName(QStringLiteral("MMButton"));
+    auto* units = new QHBoxLayout;
+    units->addWidget(inchesButton_);
+    units->addWidget(mmButton_);
+    grid->addLayout(units, 4, 2, 1, 2);
+
+    auto* predefinedLabel = new QLabel(QStringLiteral("Predefined Layouts"), this);
+    predefinedList_ = new QComboBox(this);
+    predefinedList_->setObjectName(QStringLiteral("PredefinedLayouts"));
+    predefinedList_->setMaxVisibleItems(13);
+    for (const PredefinedCardLayout& p : PredefinedLayoutTable())
+        predefinedList_->addItem(QString::fromLatin1(p.Text));
+    predefinedLabel->setBuddy(predefinedList_);
+    grid->addWidget(predefinedLabel, 5, 0, 1, 4);
+    grid->addWidget(predefinedList_, 6, 0, 1, 4);
+
+    auto* okButton = new QPushButton(QStringLiteral("Ok"), this);
+    okButton->setObjectName(QStringLiteral("OkButton"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("Cancelbutton"));
+    auto* helpButton = new QPushButton(QStringLiteral("Help"), this);
+    helpButton->setObjectName(QStringLiteral("HelpButton"));
+    auto* mouseHelp = new QToolButton(this);
+    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
+    mouseHelp->setText(QStringLiteral("?"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(helpButton);
+    buttons->addWidget(mouseHelp);
+    grid->addLayout(buttons, 7, 0, 1, 4);
+
+    widthEdit_->OnExit = [this] { eCardwidthExit(); };
+    heightEdit_->OnExit = [this] { eCardHeightExit(); };
+    // Before the first activation the check mark is only being set up;
+    // FillEditsFromValues then shows the right unit.
+    connect(mmButton_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!activated_)
+            return;
+        if (checked)
+            MMButtonClick();
+        else
+            InchesbuttonClick();
+    });
+    connect(predefinedList_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (activated_)
+            PredefinedLayoutsChange(index);
+    });
+    connect(okButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(helpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    connect(mouseHelp, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
+}
+
+void TEditCardLayout::SetLayout(const CardSheetLayout& layout)
+{
+    (layout.UseMM ? mmButton_ : inchesButton_)->setChecked(true);
+    layout_ = layout;
+    if (activated_)
+        FillEditsFromValues();
+}
+
+CardSheetLayout TEditCardLayout::Layout() const
+{
+    CardSheetLayout result = layout_;
+    result.UseMM = mmButton_->isChecked();
+    return result;
+}
+
+void TEditCardLayout::showEvent(QShowEvent* event)
+{
+    if (!activated_)
+        FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TEditCardLayout::FormActivate()
+{
+    // The list shows the entry last chosen, but its values may have been
+    // edited since: select it without applying it.
+    predefinedList_->setCurrentIndex(layout_.PredefLayout);
+    FillEditsFromValues();
+    activated_ = true;
+}
+
+std::array<NumericEdit*, 6> TEditCardLayout::LengthEdits() const
+{
+    return {heightEdit_, widthEdit_, hPitchEdit_, vPitchEdit_, topMarginEdit_, leftMarginEdit_};
+}
+
+std::array<float*, 6> TEditCardLayout::LengthFields()
+{
+    return {&layout_.Height, &layout_.Width, &layout_.HPitch, &layout_.VPitch, &layout_.TopMargin,
+            &layout_.LeftMargin};
+}
+
+void TEditCardLayout::SetInchFormat()
+{
+    for (NumericEdit* e : LengthEdits()) {
+        e->SetDisplayFormat(kInchPattern);
+        e->SetDecimals(kInchDecimals);
+        e->SetDigits(kDigits);
+    }
+}
+
+void TEditCardLayout::SetMillimetreFormat()
+{
+    for (NumericEdit* e : LengthEdits()) {
+        e->SetDisplayFormat(QString());
+        e->SetDecimals(kMillimetreDecimals);
+    }
+}
+
+void TEditCardLayout::ShowLengths(double factor)
+{
+    const auto edits = LengthEdits();
+    const auto fields = LengthFields();
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        edits[i]->SetValue(static_cast<double>(*fields[i]) * factor);
+}
+
+void TEditCardLayout::FillEditsFromValues()
+{
+    // The record is in inches; it goes straight into the unit shown, so that
+    // opening in millimetre mode loses nothing to a rounded inch display.
+    showingMM_ = mmButton_->isChecked();
+    if (showingMM_)
+        SetMillimetreFormat();
+    else
+        SetInchFormat();
+    ShowLengths(showingMM_ ? kMillimetresPerInch : 1.0);
+    acrossSpin_->setValue(layout_.Across);
+    downSpin_->setValue(layout_.Down);
+    if (layout_.Papersize == kLetter)
+        paperList_->setCurrentIndex(0);
+    else if (layout_.Papersize == kA4)
+        paperList_->setCurrentIndex(1);
+}
+
+void TEditCardLayout::MMButtonClick()
+{
+    // Only a change of unit converts; the fields already in millimetres
+    // must not be multiplied again.
+    if (showingMM_)
+        return;
+    const auto edits = LengthEdits();
+    const auto fields = LengthFields();
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        *fields[i] = static_cast<float>(edits[i]->Value());
+    SetMillimetreFormat();
+    ShowLengths(kMillimetresPerInch);
+    showingMM_ = true;
+}
+
+void TEditCardLayout::InchesbuttonClick()
+{
+    if (!showingMM_)
+        return;
+    const auto edits = LengthEdits();
+    const auto fields = LengthFields();
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        *fields[i] = static_cast<float>(edits[i]->Value() * (1.0 / kMillimetresPerInch));
+    SetInchFormat();
+    ShowLengths(1.0);
+    showingMM_ = false;
+}
+
+void TEditCardLayout::eCardwidthExit()
+{
+    if (widthEdit_->Value() > hPitchEdit_->Value())
+        hPitchEdit_->SetValue(widthEdit_->Value());
+}
+
+void TEditCardLayout::eCardHeightExit()
+{
+    if (heightEdit_->Value() > vPitchEdit_->Value())
+        vPitchEdit_->SetValue(heightEdit_->Value());
+}
+
+void TEditCardLayout::PredefinedLayoutsChange(int index)
+{
+    if (index < 0 || index >= kPredefinedLayoutCount)
+        return;
+    ApplyPredefinedLayout(layout_, index);
+    FillEditsFromValues();
+}
+
+void TEditCardLayout::OkButtonClick()
+{
+    layout_.Down = downSpin_->value();
+    layout_.Across = acrossSpin_->value();
+    layout_.PredefLayout = predefinedList_->currentIndex();
+
+    const auto edits = LengthEdits();
+    const auto fields = LengthFields();
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        double v = edits[i]->Value();
+        // Millimetres become inches with three decimals, as inch mode shows
+        // them, so that 7.62 mm is exactly the 0.3 inch minimum.
+        if (showingMM_)
+            v = QString::number(v * (1.0 / kMillimetresPerInch), 'f', 3).toDouble();
+        *fields[i] = static_cast<float>(v);
+    }
+
+    if (paperList_->currentIndex() == 0)
+        layout_.Papersize = kLetter;
+    else if (paperList_->currentIndex() == 1)
+        layout_.Papersize = kA4;
+
+    try {
+        ValidCard(layout_);
+    } catch (const EValid& e) {
+        if (ShowMessage)
+            ShowMessage(e.Message());
+        else
+            QMessageBox::information(this, QStringLiteral("Information"), e.Message());
+        return;
+    }
+    accept();
+}
+
+void TEditCardLayout::HelpButtonClick()
+{
+    if (ShowHelpTopic)
+        ShowHelpTopic(kHelpContext);
+}
+
+} // namespace pennaro
