@@ -6,7 +6,7 @@ JOBS ?= 2
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 
-.PHONY: all deps build run test fuzz bench clean
+.PHONY: all deps build run test fuzz bench install clean
 
 all: build
 
@@ -32,6 +32,16 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPENNARO_SANITIZE=ON -DPENNARO_TESTS=ON
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# Installs the programs, the desktop entry, the design-file type and the icon
+# (prefix /usr/local unless PREFIX says otherwise).
+PREFIX ?= /usr/local
+install: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPENNARO_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+	cmake --install $(BUILD_DIR)
+	-update-mime-database $(PREFIX)/share/mime 2>/dev/null
+	-update-desktop-database $(PREFIX)/share/applications 2>/dev/null
 
 # Coverage-guided fuzzing of the design-file reader (clang's libFuzzer).
 fuzz: deps

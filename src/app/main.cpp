@@ -1,16 +1,38 @@
 // Pennaro: business card designer.
 
-#include "DesignWindow.h"
+#include "Main.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    pennaro::DesignWindow window;
+    QApplication::setApplicationName(QStringLiteral("Pennaro"));
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1)
-        window.OpenDesign(args[1]);
+    const QString file = args.size() > 1 ? QFileInfo(args[1]).absoluteFilePath() : QString();
+
+    // A second start hands its design to the running copy and ends.
+    pennaro::SingleInstance instance(pennaro::SingleInstance::DefaultKey());
+    if (instance.HandOverOrListen(file))
+        return 0;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pennaro::TMainScreen window;
+    instance.OnHandOver = [&window](const QString& handed) {
+        if (window.isMinimized())
+            window.showNormal();
+        window.raise();
+        window.activateWindow();
+        if (!handed.isEmpty() && window.CheckSaveNeeded())
+            window.OpenBCFile(handed);
+    };
     window.show();
+    QApplication::restoreOverrideCursor();
+    // A design named on the command line (a file manager opening it) wins
+    // over the most recent one.
+    if (!file.isEmpty())
+        window.OpenBCFile(file);
     return app.exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
 
 namespace pennaro {
@@ -54,6 +56,59 @@ bool ExecuteFontDialog(TFont& font)
         return false;
     font.AssignQFont(chosen);
     return true;
+}
+
+namespace {
+FileDialogHandler& FileHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+std::function<void()>& BeepHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+void SetFileDialogHandler(FileDialogHandler handler)
+{
+    FileHandler() = std::move(handler);
+}
+
+QString ExecuteFileDialog(const FileDialogRequest& request)
+{
+    if (FileHandler())
+        return FileHandler()(request);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return QString();
+    // "Description|*.ext" becomes Qt's "Description (*.ext)".
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    const QString filter = parts.size() == 2 ? QStringLiteral("%1 (%2)").arg(parts[0], parts[1]) : request.filter;
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (request.save) {
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.proposedName.isEmpty())
+            dialog.selectFile(QDir(request.folder).filePath(request.proposedName));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+void SetBeepHandler(std::function<void()> handler)
+{
+    BeepHandler() = std::move(handler);
+}
+
+void Beep()
+{
+    if (BeepHandler())
+        BeepHandler()();
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QApplication::beep();
 }
 
 } // namespace pennaro

@@ -5,6 +5,7 @@
 #include "Color.h"
 #include "Font.h"
 
+#include <QString>
 #include <functional>
 
 namespace pennaro {
@@ -14,6 +15,23 @@ bool ExecuteColorDialog(TColor& color);
 
 using ColorDialogHandler = std::function<bool(TColor&)>;
 void SetColorDialogHandler(ColorDialogHandler handler);
+
+// Open and save dialogs: the chosen path, or empty on Cancel.
+struct FileDialogRequest {
+    bool save = false;
+    QString title;
+    QString folder;        // where the dialog starts
+    QString filter;        // "Description|*.ext"
+    QString defaultSuffix; // save: added when the name has none
+    QString proposedName;  // save: the file name offered
+};
+QString ExecuteFileDialog(const FileDialogRequest& request);
+using FileDialogHandler = std::function<QString(const FileDialogRequest&)>;
+void SetFileDialogHandler(FileDialogHandler handler);
+
+// The system beep.
+void Beep();
+void SetBeepHandler(std::function<void()> handler);
 
 // Shows the font dialog preset with font; true and the choice on OK.
 bool ExecuteFontDialog(TFont& font);

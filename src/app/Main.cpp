@@ -1,0 +1,798 @@
+#include "Main.h"
+
+#include "AsstWex.h"
+#include "ConfigInfo.h"
+#include "FormPlacement.h"
+#include "Persinfo.h"
+#include "ShellDialogs.h"
+#include "Splash.h"
+#include "files/FilerError.h"
+#include "platform/CommonDialogs.h"
+#include "platform/Numeric.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Screen.h"
+#include "printing/Editlo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextStream>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+namespace pennaro {
+
+namespace {
+
+struct ToolInfo {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    TLPanelState state;
+};
+
+constexpr ToolInfo kTools[] = {
+    {"Pointerbutton", "Select", "Selection tool", psPointing},
+    {"DrawLabelButton", "Text", "Text tool", psLabel},
+    {"DrawMLTextButton", "Lines", "Multi-line text tool", psMultiLineLabel},
+    {"DrawSymbolButton", "Symbol", "Symbol tool", psSymbolLabel},
+    {"DrawRectanglebutton", "Rect", "Rectangle tool", psRectangle},
+    {"DrawEllipseButton", "Ellipse", "Ellipse tool", psEllipse},
+    {"DrawRoundrectbutton", "Round", "Round Rectangle tool", psRoundRectangle},
+    {"DrawLinebutton", "Line", "Line Tool", psLine},
+    {"DrawImageButton", "Clip Art", "Clip Art Tool", psImage},
+    {"DrawSupershape", "Shape", "Supershape tool \rMulti-purpose shapes and surfaces", psSuperShape},
+    {"DrawRichText", "Rich", "Rich Text tool \rMixed fonts, colors and styles", psRichLabel},
+    {"DrawSuperTextButton", "Art", "SuperText tool \rSpecial Effects Text - fill with gradients or bitmaps",
+     psSuperText},
+    {"DrawCircleTextbutton", "Circle", "CircleText Tool \rCircular or semi-circular text using any font",
+     psCircleText},
+};
+
+// Hints and messages keep the carriage returns of their texts; on screen a
+// carriage return is a line break.
+QString Lines(const char* text)
+{
+    return QString::fromLatin1(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace
+
+TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainScreen"));
+    setWindowTitle(QStringLiteral("Pennaro"));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    SetMainWindow(this);
+
+    // FormCreate
+    PrinterAvailable = false;
+    Busy = true;
+    SelectAllLabels();
+
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox_->setBackgroundRole(QPalette::Button);
+    scrollContents_ = new QWidget;
+    scrollContents_->installEventFilter(this);
+    BusinessCardPanel = new TGBusinessCardPanel32(&owner_, scrollContents_);
+    BusinessCardPanel->setObjectName(QStringLiteral("BusinessCardPanel"));
+    BusinessCardPanel->move(10, 8);
+    BusinessCardPanel->SetPointing(true);
+    BusinessCardPanel->SetDrawOutline(true);
+    BusinessCardPanel->SetShape(lsRectangle);
+    BusinessCardPanel->SetGridSize(gs4x4);
+    BusinessCardPanel->SetShowGrid(false);
+    BusinessCardPanel->SetSnapToGrid(false);
+    BusinessCardPanel->SetPrinting(false);
+    BusinessCardPanel->DroppedObjectEvent = [this](QRect) { SetTool(psPointing); };
+    scrollBox_->setWidget(scrollContents_);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(scrollBox_, 1);
+    setCentralWidget(central);
+
+    BuildToolBar();
+    BuildMenus();
+    BuildBottomBar();
+
+    LoadPreferences();
+    SetCardSizeFromInches();
+    SetDefaultFontCaption();
+    SetPanelPersonalInfo();
+    SetChangesMade(false);
+    RecentFiles = LoadRecentFiles();
+    RebuildRecentMenu();
+    for (const char* sub : {"bmbrush", "saved", "bg"})
+        QDir().mkpath(ProgramFolder() + QLatin1String(sub));
+
+    qApp->installEventFilter(this);
+    resize(622, 404 + menuBar()->sizeHint().height());
+}
+
+TMainScreen::~TMainScreen()
+{
+    qApp->removeEventFilter(this);
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
+    BusinessCardPanel->ClearSelection();
+    // The elements go before the panel they sit on.
+    while (!owner_.Components().empty())
+        delete owner_.Components().back();
+}
+
+QAction* TMainScreen::Action(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+QPushButton* TMainScreen::Button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void TMainScreen::BuildToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setFixedHeight(38);
+    tools_ = new QActionGroup(this);
+    tools_->setExclusive(true);
+    for (const ToolInfo& t : kTools) {
+        QAction* a = bar->addAction(QString::fromLatin1(t.caption));
+        a->setObjectName(QString::fromLatin1(t.name));
+        a->setToolTip(Lines(t.hint));
+        a->setWhatsThis(Lines(t.hint));
+        a->setCheckable(true);
+        a->setData(int(t.state));
+        a->setChecked(t.state == psPointing);
+        tools_->addAction(a);
+        const TLPanelState state = t.state;
+        connect(a, &QAction::triggered, this, [this, state] { SetTool(state); });
+    }
+    bar->addSeparator();
+    QAction* assist = bar->addAction(QStringLiteral("Quick Tips"));
+    assist->setObjectName(QStringLiteral("AssistButton"));
+    assist->setToolTip(QStringLiteral("Show the Designer Assistant"));
+    AssistantWex1 = new TAssistantWex(this);
+    AssistantWex1->SetTopics(MainScreenTopics());
+    connect(assist, &QAction::triggered, this, [this] { AssistantWex1->Show(); });
+    QAction* grid = bar->addAction(QStringLiteral("Grid"));
+    grid->setObjectName(QStringLiteral("ShowGrid"));
+    grid->setToolTip(QStringLiteral("Show grid"));
+    grid->setCheckable(true);
+    connect(grid, &QAction::toggled, this, [this](bool on) { BusinessCardPanel->SetShowGrid(on); });
+    QAction* snap = bar->addAction(QStringLiteral("Snap"));
+    snap->setObjectName(QStringLiteral("SnapToGrid"));
+    snap->setToolTip(QStringLiteral("Snap to Grid"));
+    snap->setCheckable(true);
+    connect(snap, &QAction::toggled, this, [this](bool on) { BusinessCardPanel->SetSnapToGrid(on); });
+    QAction* art = bar->addAction(QStringLiteral("Background"));
+    art->setObjectName(QStringLiteral("SetBackgroundArtButton"));
+    art->setToolTip(QStringLiteral("Set or change background art"));
+    art->setEnabled(false); // background art comes with its dialog
+}
+
+void TMainScreen::BuildMenus()
+{
+    auto add = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> action) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        if (action)
+            connect(a, &QAction::triggered, this, [action] { action(); });
+        else
+            a->setEnabled(false); // arrives with printing and picture export
+        return a;
+    };
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    add(fileMenu_, "New1", "&New", [this] { New1Click(); });
+    add(fileMenu_, "Open1", "&Open", [this] { Open1Click(); });
+    add(fileMenu_, "Delete1", "&Delete", [this] { Delete1Click(); });
+    fileMenu_->addSeparator();
+    add(fileMenu_, "mnuSave", "Save", [this] { mnuSaveClick(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    add(fileMenu_, "mnuSaveAs", "Save &As...", [this] { mnuSaveAsClick(); });
+    add(fileMenu_, "mnuSaveAsBitmap", "Save As Bitmap", {});
+    add(fileMenu_, "mnuSaveAsJPG", "Save As JPG", {});
+    fileMenu_->addSeparator();
+    add(fileMenu_, "mnuPrint", "&Print", {});
+    add(fileMenu_, "mnuPreview", "Pre&view", {});
+    fileMenu_->addSeparator();
+    add(fileMenu_, "mnuPrinterSetup", "Printer S&etup", {});
+    add(fileMenu_, "mnuPrinterFineTuning", "Printer Fine &Tuning", {});
+    add(fileMenu_, "mnuPrintOutlineTestPage", "Print O&utline Test Page", {});
+    fileMenu_->addSeparator();
+    add(fileMenu_, "Exit1", "E&xit", [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    add(edit, "mnuDefaultFont", "&Default Font - ", [this] { mnuDefaultFontClick(); });
+    add(edit, "PersonalInformation1", "&Personal Information", [this] { PersonalInformation1Click(); });
+    add(edit, "mnuSetorChangeBackgroundArt", "&Set or Change Background Art", {});
+    edit->addSeparator();
+    add(edit, "ChangeCardLayout1", "Change Business Card Layout", [this] { ChangeCardLayout1Click(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    add(help, "Contents1", "&Contents", {});
+    add(help, "About1", "&About", [this] { About1Click(); });
+    add(help, "ConfigurationInformation1", "Configuration Information", [this] {
+        ShowConfigurationInformation(DefaultFontOf(BusinessCardPanel->Font()), Prefs.Nudges);
+    });
+    add(help, "TechnicalSupport1", "Technical Support", {});
+    add(help, "FrequentlyAskedQuestions1", "Frequently Asked Questions", {});
+    help->addSeparator();
+    add(help, "VisitOurInternetWebsite1", "Visit Our Internet Website", {});
+}
+
+void TMainScreen::BuildBottomBar()
+{
+    auto* bar = new QFrame(centralWidget());
+    bar->setObjectName(QStringLiteral("BottomBar"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setFixedHeight(47);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(bar);
+
+    auto* spinner = new QWidget(bar);
+    spinner->setObjectName(QStringLiteral("ZoomSpinner"));
+    spinner->setToolTip(Lines("Press plus (+) or minus (-) to \rincrease or decrease the zoom percentage"));
+    auto* spinLayout = new QVBoxLayout(spinner);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    spinLayout->setSpacing(0);
+    auto* up = new QToolButton(spinner);
+    up->setObjectName(QStringLiteral("ZoomSpinnerUp"));
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(spinner);
+    down->setObjectName(QStringLiteral("ZoomSpinnerDown"));
+    down->setArrowType(Qt::DownArrow);
+    spinLayout->addWidget(up);
+    spinLayout->addWidget(down);
+    connect(up, &QToolButton::clicked, this, [this] { ZoomSpinnerUpClick(); });
+    connect(down, &QToolButton::clicked, this, [this] { ZoomSpinnerDownClick(); });
+    row->addWidget(spinner);
+
+    auto* zoomBox = new QFrame(bar);
+    zoomBox->setFrameShape(QFrame::Panel);
+    zoomBox->setFrameShadow(QFrame::Sunken);
+    auto* zoomLayout = new QVBoxLayout(zoomBox);
+    zoomLayout->setContentsMargins(6, 2, 6, 2);
+    zoomLayout->addWidget(new QLabel(QStringLiteral("Zoom:"), zoomBox));
+    zoomCaption_ = new QLabel(QStringLiteral("100%"), zoomBox);
+    zoomCaption_->setObjectName(QStringLiteral("ZoomCaption"));
+    zoomCaption_->setStyleSheet(QStringLiteral("color: navy"));
+    zoomLayout->addWidget(zoomCaption_);
+    row->addWidget(zoomBox);
+    row->addStretch(1);
+
+    auto button = [&](const char* name, const char* caption, std::function<void()> action) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), bar);
+        b->setObjectName(QString::fromLatin1(name));
+        if (action)
+            connect(b, &QPushButton::clicked, this, [action] { action(); });
+        row->addWidget(b);
+        return b;
+    };
+    QPushButton* save = button("Savebutton", "Save as", [this] { SavebuttonClick(); });
+    save->setDefault(true);
+    save->setVisible(false);
+    button("Cancelbutton", "Cancel", [this] { CancelbuttonClick(); })->setVisible(false);
+    button("PrintButton", "&Print", {})->setEnabled(false);
+    button("Previewbutton", "Pre&view", {})->setEnabled(false);
+    button("Helpbutton", "&Help", {});
+    button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); });
+    button("CloseButton", "E&xit", [this] { close(); });
+}
+
+void TMainScreen::SetTool(TLPanelState state)
+{
+    BusinessCardPanel->SetPanelState(state);
+    for (QAction* a : tools_->actions())
+        if (a->data().toInt() == int(state))
+            a->setChecked(true);
+}
+
+void TMainScreen::SelectAllLabels()
+{
+    SelectedPositions.fill(true);
+}
+
+void TMainScreen::LoadPreferences()
+{
+    Prefs = pennaro::LoadPreferences();
+    ApplyDefaultFont(Prefs.DefaultFont, BusinessCardPanel->Font());
+}
+
+void TMainScreen::SavePreferences()
+{
+    Prefs.DefaultFont = DefaultFontOf(BusinessCardPanel->Font());
+    pennaro::SavePreferences(Prefs);
+}
+
+void TMainScreen::SetPanelPersonalInfo()
+{
+    for (std::size_t i = 0; i < Prefs.PersonalInfo.size(); ++i)
+        BusinessCardPanel->PersonalInfo[i] = Prefs.PersonalInfo[i];
+}
+
+void TMainScreen::SetDefaultFontCaption()
+{
+    const DefaultFontSetting f = DefaultFontOf(BusinessCardPanel->Font());
+    QString caption = QStringLiteral("Default Font: %1, %2 pt ").arg(f.Name).arg(f.Size);
+    if (f.Bold)
+        caption += QStringLiteral(", bold");
+    if (f.Italic)
+        caption += QStringLiteral(", italic");
+    if (f.Underline)
+        caption += QStringLiteral(", underline");
+    // The menu shows "&" as the access-key marker: a face name keeps its own.
+    Action(QStringLiteral("mnuDefaultFont"))->setText(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+void TMainScreen::ResizeScrollContents()
+{
+    scrollContents_->resize(BusinessCardPanel->width() + 20, BusinessCardPanel->height() + 16);
+}
+
+void TMainScreen::SetCardSizeFromInches()
+{
+    const float zoom = BusinessCardPanel->Scale();
+    if (zoom != 1.0f)
+        BusinessCardPanel->SetScale(1.0f);
+    BusinessCardPanel->resize(CardPanelSize(Prefs.Layout, PixelsPerInch()));
+    if (zoom != 1.0f)
+        BusinessCardPanel->SetScale(zoom);
+    ResizeScrollContents();
+    BusinessCardPanel->update();
+}
+
+void TMainScreen::SetChangesMade(bool flag)
+{
+    ChangesMade = flag;
+    QPushButton* save = Button(QStringLiteral("Savebutton"));
+    save->setVisible(flag);
+    Button(QStringLiteral("Cancelbutton"))->setVisible(flag);
+    save->setText(CurrentFileName.isEmpty() ? QStringLiteral("Save As") : QStringLiteral("Save"));
+    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName.isEmpty());
+}
+
+void TMainScreen::Setbuttons()
+{
+    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName.isEmpty());
+    setWindowTitle(CurrentFileName.isEmpty() ? QStringLiteral("Pennaro")
+                                             : QStringLiteral("Pennaro - ") + QFileInfo(CurrentFileName).fileName());
+    for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterSetup", "mnuPrinterFineTuning",
+                             "mnuPrintOutlineTestPage"})
+        Action(QString::fromLatin1(name))->setEnabled(PrinterAvailable);
+    Button(QStringLiteral("PrintButton"))->setEnabled(PrinterAvailable);
+    Button(QStringLiteral("Previewbutton"))->setEnabled(PrinterAvailable);
+}
+
+void TMainScreen::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!activated_)
+        FormActivate();
+}
+
+void TMainScreen::FormActivate()
+{
+    BusinessCardPanel->update();
+    if (activated_)
+        return;
+    activated_ = true;
+    RestoreFormPlacement(*this, [](QWidget& w) { CenterForm(&w); });
+    QCoreApplication::processEvents();
+    BusinessCardPanel->SetShape(lsRectangle);
+    SetCardSizeFromInches();
+    if (!RecentFiles.isEmpty() && QFile::exists(RecentFiles.first()))
+        OpenBCFile(RecentFiles.first());
+    SetChangesMade(false);
+    QCoreApplication::processEvents();
+    BusinessCardPanel->LabelChangedEvent = [this](TGBasePanel*) {
+        if (!Busy)
+            SetChangesMade(true);
+    };
+    SetChangesMade(false);
+    Busy = false;
+    Setbuttons();
+}
+
+void TMainScreen::closeEvent(QCloseEvent* event)
+{
+    if (!CheckSaveNeeded()) {
+        event->ignore();
+        return;
+    }
+    SaveFormPlacement(*this);
+    event->accept();
+}
+
+bool TMainScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the scroll box beside the card clears the selection.
+    if (watched == scrollContents_ && event->type() == QEvent::MouseButtonPress) {
+        BusinessCardPanel->ClearSelection();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w == nullptr || w->window() != this || !isActiveWindow())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress) {
+        QScrollBar* v = scrollBox_->verticalScrollBar();
+        switch (key->key()) {
+        case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+        case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+        case Qt::Key_Home: v->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+        case Qt::Key_End: v->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+        default: return false;
+        }
+    }
+    // The keypad's plus and minus zoom; the main keyboard's do not.
+    if (key->modifiers().testFlag(Qt::KeypadModifier) && !key->isAutoRepeat()) {
+        if (key->key() == Qt::Key_Plus) {
+            ZoomSpinnerUpClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Minus) {
+            ZoomSpinnerDownClick();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMainScreen::Zoom(float factor)
+{
+    Busy = true;
+    BusinessCardPanel->ClearSelection();
+    BusinessCardPanel->SetScale(factor);
+    zoomCaption_->setText(QStringLiteral("%1%").arg(Round(static_cast<long double>(factor) * 100)));
+    ResizeScrollContents();
+    QCoreApplication::processEvents();
+    Busy = false;
+}
+
+void TMainScreen::ZoomSpinnerUpClick()
+{
+    // The factor is single precision: 1.0 + 5 x 0.1 lies just above 1.5, so
+    // the steps end at 150 %.
+    const float factor = BusinessCardPanel->Scale();
+    if (factor <= 1.5f)
+        Zoom(factor + 0.1f);
+}
+
+void TMainScreen::ZoomSpinnerDownClick()
+{
+    const float factor = BusinessCardPanel->Scale();
+    if (factor >= 1.1f)
+        Zoom(factor - 0.1f);
+}
+
+QString TMainScreen::SavedFolder() const
+{
+    // The folder the start-up creates ("saved"; names are case-sensitive here).
+    return ProgramFolder() + QStringLiteral("saved/");
+}
+
+QString TMainScreen::CompanionFileName(const QString& designPath)
+{
+    const qsizetype dot = designPath.indexOf(QLatin1Char('.'));
+    return (dot < 0 ? designPath : designPath.left(dot)) + QStringLiteral(".PNE");
+}
+
+QString TMainScreen::ProposedDesignName(const QString& folder)
+{
+    const QDir dir(folder);
+    for (int n = 10001; n <= 99999; ++n) {
+        const QString name = QStringLiteral("BC%1.PNR").arg(n % 10000, 4, 10, QLatin1Char('0'));
+        if (!dir.exists(name))
+            return name;
+    }
+    return QString();
+}
+
+bool TMainScreen::CheckSaveNeeded()
+{
+    if (!ChangesMade || !AskYesNo(QStringLiteral("Save changes?"), QStringLiteral("Save")))
+        return true;
+    if (CurrentFileName.isEmpty()) {
+        // Cancelling the Save As dialog keeps the changes and stops the
+        // command that asked, rather than losing the work.
+        if (!mnuSaveAsClick())
+            return false;
+        SetChangesMade(false);
+        return true;
+    }
+    try {
+        SaveBCFile(CurrentFileName);
+    } catch (const Exception& e) {
+        ShowInformation(e.Message());
+        return false;
+    }
+    ChangesMade = false;
+    return true;
+}
+
+void TMainScreen::New1Click()
+{
+    if (!CheckSaveNeeded())
+        return;
+    Busy = true;
+    BusinessCardPanel->ClearAll();
+    BackgroundFileName.clear();
+    BusinessCardPanel->ClearColorPicture();
+    BusinessCardPanel->update();
+    CurrentFileName.clear();
+    SetChangesMade(false);
+    Busy = false;
+    Setbuttons();
+}
+
+void TMainScreen::Open1Click()
+{
+    if (!CheckSaveNeeded())
+        return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open Business Card");
+    request.folder = SavedFolder();
+    request.filter = QStringLiteral("PNR File|*.pnr");
+    const QString path = ExecuteFileDialog(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().toUpper() != QLatin1String("PNR")) {
+        ShowInformation(QStringLiteral("Must be a PNR (Pennaro) file"));
+        return;
+    }
+    OpenBCFile(path);
+}
+
+void TMainScreen::OpenBCFile(QString path)
+{
+    Busy = true;
+    BusinessCardPanel->ClearAll();
+    BackgroundFileName.clear();
+    BusinessCardPanel->ClearColorPicture();
+    try {
+        BusinessCardPanel->hide();
+        BusinessCardPanel->LoadFromFile(path);
+        BusinessCardPanel->show();
+        CurrentFileName = path;
+        AddRecentFile(RecentFiles, path);
+        StoreRecentFiles();
+        QFile companion(CompanionFileName(path));
+        if (companion.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream in(&companion);
+            const QString first = in.readLine();
+            if (!first.isEmpty()) {
+                BackgroundFileName = first;
+                if (QFile::exists(first)) {
+                    QImage art(first);
+                    if (!art.isNull())
+                        BusinessCardPanel->SetColorPicture(art);
+                }
+            }
+        }
+        BusinessCardPanel->update();
+    } catch (const Exception&) {
+        BusinessCardPanel->ClearAll();
+        BusinessCardPanel->show();
+        ShowInformation(QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly corrupted, possibly not a PNR file"));
+    }
+    SetChangesMade(false);
+    QCoreApplication::processEvents();
+    Busy = false;
+    Setbuttons();
+    BusinessCardPanel->update();
+}
+
+void TMainScreen::RebuildRecentMenu()
+{
+    // The old entries go later: one of them may be running this very rebuild.
+    for (QAction* a : recentActions_) {
+        fileMenu_->removeAction(a);
+        a->setObjectName(QString());
+        a->deleteLater();
+    }
+    recentActions_.clear();
+    if (recentSeparator_ == nullptr)
+        recentSeparator_ = fileMenu_->addSeparator();
+    recentSeparator_->setVisible(!RecentFiles.isEmpty());
+    for (qsizetype i = 0; i < RecentFiles.size(); ++i) {
+        const QString path = RecentFiles[i];
+        QAction* a = fileMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        a->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, path] {
+            // Opening the file lets events run, which deletes this entry and
+            // this handler: work from copies.
+            TMainScreen* self = this;
+            const QString file = path;
+            self->RecentFiles.removeAll(file);
+            self->RebuildRecentMenu();
+            self->RecentFileClick(file);
+        });
+        recentActions_.push_back(a);
+    }
+}
+
+void TMainScreen::StoreRecentFiles()
+{
+    pennaro::StoreRecentFiles(RecentFiles);
+    RebuildRecentMenu();
+}
+
+void TMainScreen::RecentFileClick(const QString& path)
+{
+    if (!CheckSaveNeeded()) {
+        // The command stopped: the entry stays on the list.
+        AddRecentFile(RecentFiles, path);
+        RebuildRecentMenu();
+        return;
+    }
+    if (QFile::exists(path))
+        OpenBCFile(path);
+    else
+        ShowInformation(path + QStringLiteral(" no longer exists"));
+}
+
+void TMainScreen::SaveBCFile(const QString& path)
+{
+    BusinessCardPanel->SaveToFile(path);
+    const QString companion = CompanionFileName(path);
+    if (BackgroundFileName.isEmpty()) {
+        QFile::remove(companion);
+        return;
+    }
+    QFile file(companion);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        QTextStream out(&file);
+        out << BackgroundFileName << '\n';
+    }
+}
+
+void TMainScreen::mnuSaveClick()
+{
+    BusinessCardPanel->RemoveStrayElements();
+    if (CurrentFileName.isEmpty()) {
+        Beep();
+        return;
+    }
+    try {
+        SaveBCFile(CurrentFileName);
+        SetChangesMade(false);
+    } catch (const Exception& e) {
+        // The design stays changed: nothing was saved.
+        ShowInformation(e.Message());
+    }
+}
+
+bool TMainScreen::mnuSaveAsClick()
+{
+    BusinessCardPanel->RemoveStrayElements();
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save As");
+    request.folder = SavedFolder();
+    request.filter = QStringLiteral("PNR File|*.PNR");
+    request.defaultSuffix = QStringLiteral("PNR");
+    request.proposedName =
+        CurrentFileName.isEmpty() ? ProposedDesignName(request.folder) : QFileInfo(CurrentFileName).fileName();
+    const QString path = ExecuteFileDialog(request);
+    bool saved = false;
+    if (!path.isEmpty()) {
+        const QString previous = CurrentFileName;
+        CurrentFileName = path;
+        try {
+            SaveBCFile(path);
+            SetChangesMade(false);
+            AddRecentFile(RecentFiles, path);
+            StoreRecentFiles();
+            saved = true;
+        } catch (const Exception& e) {
+            CurrentFileName = previous;
+            ShowInformation(e.Message());
+        }
+    }
+    Setbuttons();
+    return saved;
+}
+
+void TMainScreen::SavebuttonClick()
+{
+    if (CurrentFileName.isEmpty())
+        mnuSaveAsClick();
+    else
+        mnuSaveClick();
+}
+
+void TMainScreen::Delete1Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Delete Business Card");
+    request.folder = SavedFolder();
+    request.filter = QStringLiteral("PNR File|*.pnr");
+    const QString path = ExecuteFileDialog(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().toUpper() != QLatin1String("PNR")) {
+        ShowInformation(QStringLiteral("Must be a PNR (Pennaro) file"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("Delete ") + path + QStringLiteral("?"), QStringLiteral("CONFIRM")))
+        return;
+    QFile::remove(path);
+    QFile::remove(CompanionFileName(path));
+}
+
+void TMainScreen::CancelbuttonClick()
+{
+    if (!AskYesNo(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
+        return;
+    BusinessCardPanel->ClearAll();
+    BackgroundFileName.clear();
+    BusinessCardPanel->ClearColorPicture();
+    if (!CurrentFileName.isEmpty())
+        OpenBCFile(CurrentFileName);
+    SetChangesMade(false);
+    BusinessCardPanel->update();
+}
+
+void TMainScreen::mnuDefaultFontClick()
+{
+    TFont chosen;
+    chosen.Assign(BusinessCardPanel->Font());
+    if (ExecuteFontDialog(chosen))
+        BusinessCardPanel->Font().Assign(chosen);
+    SetDefaultFontCaption();
+    SavePreferences();
+    ShowInformation(Lines("Note: the default font is used for NEW objects only.\rTo change the font of an existing "
+                          "object, click it\rwith the RIGHT MOUSE BUTTON and select FONT"));
+}
+
+void TMainScreen::ChangeCardLayout1Click()
+{
+    LoadPreferences();
+    TEditCardLayout dialog(this);
+    CenterForm(&dialog);
+    dialog.SetLayout(Prefs.Layout);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Prefs.Layout = dialog.Layout();
+    SavePreferences();
+    SetCardSizeFromInches();
+}
+
+void TMainScreen::PersonalInformation1Click()
+{
+    if (std::optional<PersonalInfoTexts> texts = EditPersonalInformation()) {
+        Prefs.PersonalInfo = *texts;
+        SetPanelPersonalInfo();
+    }
+}
+
+void TMainScreen::About1Click()
+{
+    TSplashform about(kVersionText, this);
+    CenterForm(&about);
+    about.exec();
+}
+
+} // namespace pennaro

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: the card panel in its scroll box, the tool palette, zoom,
+// the menus and buttons, and the design-file commands with their guard of
+// unsaved changes.
+
+#include "Preferences.h"
+#include "design/Gbcpanel32.h"
+#include "platform/Component.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace pennaro {
+class TAssistantWex;
+}
+
+namespace pennaro {
+
+inline const QString kVersionText = QStringLiteral("3.2e");
+
+class TMainScreen : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainScreen(QWidget* parent = nullptr);
+    ~TMainScreen() override;
+
+    TGBusinessCardPanel32* BusinessCardPanel = nullptr;
+    TAssistantWex* AssistantWex1 = nullptr;
+
+    QString CurrentFileName;
+    QString BackgroundFileName;
+    bool ChangesMade = false;
+    bool Busy = false;
+    bool PrintToPrinter = true;
+    bool OutlineOnly = false;
+    std::array<bool, 10> SelectedPositions{};
+    bool PrinterAvailable = false;
+    Preferences Prefs;
+    QStringList RecentFiles;
+
+    void SetChangesMade(bool flag);
+    // False when the user asked to save and then cancelled the Save As
+    // dialog: the command that asked stops and the changes stay.
+    bool CheckSaveNeeded();
+    // By value: the path may be an entry of the recent-files list it changes.
+    void OpenBCFile(QString path);
+    void SaveBCFile(const QString& path);
+    void Setbuttons();
+    void SelectAllLabels();
+    void SetCardSizeFromInches();
+    void SetDefaultFontCaption();
+    void SetPanelPersonalInfo();
+    void LoadPreferences();
+    void SavePreferences();
+
+    // Commands.
+    void New1Click();
+    void Open1Click();
+    void Delete1Click();
+    void mnuSaveClick();
+    // False when the dialog was cancelled.
+    bool mnuSaveAsClick();
+    void SavebuttonClick();
+    void CancelbuttonClick();
+    void RecentFileClick(const QString& path);
+    void ZoomSpinnerUpClick();
+    void ZoomSpinnerDownClick();
+    void mnuDefaultFontClick();
+    void ChangeCardLayout1Click();
+    void PersonalInformation1Click();
+    void About1Click();
+
+    // The companion file of a design: the path cut before its first dot,
+    // then ".PNE".
+    static QString CompanionFileName(const QString& designPath);
+    // The first of BC0001.PNR ... BC9999.PNR, BC0000.PNR missing from folder.
+    static QString ProposedDesignName(const QString& folder);
+    QString SavedFolder() const;
+
+    // For tests and the rest of the shell.
+    QAction* Action(const QString& objectName) const;
+    QPushButton* Button(const QString& objectName) const;
+    QLabel* ZoomCaption() const { return zoomCaption_; }
+    QMenu* FileMenu() const { return fileMenu_; }
+
+    // Runs the first-activation steps (also called on the first show).
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildMenus();
+    void BuildBottomBar();
+    void RebuildRecentMenu();
+    void StoreRecentFiles();
+    void SetTool(TLPanelState state);
+    void Zoom(float factor);
+    void ResizeScrollContents();
+
+    TComponent owner_{nullptr};
+    QScrollArea* scrollBox_ = nullptr;
+    QWidget* scrollContents_ = nullptr;
+    QActionGroup* tools_ = nullptr;
+    QLabel* zoomCaption_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::vector<QAction*> recentActions_;
+    bool activated_ = false;
+};
+
+} // namespace pennaro

@@ -1,0 +1,300 @@
+// The main window: zoom, the changed state and its buttons, and the design
+// file commands with their dialogs answered by the test.
+
+#include "app/Main.h"
+#include "app/ShellDialogs.h"
+#include "design/Gbcshape.h"
+#include "platform/CommonDialogs.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pennaro;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home;
+    std::unique_ptr<TMainScreen> w;
+    QStringList messages;     // "kind: text"
+    QList<bool> answers;      // answers to yes/no questions, in order
+    QStringList dialogPaths;  // what the file dialogs return, in order
+    QList<FileDialogRequest> requests;
+    int beeps = 0;
+
+    QString Saved(const QString& name) const { return w->SavedFolder() + name; }
+
+    void AddElement()
+    {
+        auto* e = new TBCShapes(w->BusinessCardPanel->ElementOwner());
+        e->Loaded();
+        w->BusinessCardPanel->AddNewElement(e, QRect(20, 20, 40, 30));
+    }
+
+    void WriteDesign(const QString& path, int elements)
+    {
+        TMainScreen other;
+        for (int i = 0; i < elements; ++i) {
+            auto* e = new TBCShapes(other.BusinessCardPanel->ElementOwner());
+            e->Loaded();
+            other.BusinessCardPanel->AddNewElement(e, QRect(10 + 20 * i, 20, 15, 15));
+        }
+        other.SaveBCFile(path);
+    }
+
+    bool ButtonShown(const char* name) const { return w->Button(QString::fromLatin1(name))->isVisibleTo(w.get()); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("PENNARO_HOME", home.path().toLocal8Bit());
+        SetMessageHandler([this](const QString& kind, const QString& text, const QString& caption) {
+            messages << kind + QStringLiteral(": ") + text + (caption == QLatin1String("Information") ? QString() : QStringLiteral(" [") + caption + QLatin1Char(']'));
+            return answers.isEmpty() ? false : answers.takeFirst();
+        });
+        SetFileDialogHandler([this](const FileDialogRequest& r) {
+            requests << r;
+            return dialogPaths.isEmpty() ? QString() : dialogPaths.takeFirst();
+        });
+        SetBeepHandler([this] { ++beeps; });
+    }
+    void init()
+    {
+        QFile::remove(home.filePath(QStringLiteral("PNR.INI")));
+        w = std::make_unique<TMainScreen>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        messages.clear();
+        answers.clear();
+        dialogPaths.clear();
+        requests.clear();
+        beeps = 0;
+    }
+    void cleanup()
+    {
+        w->ChangesMade = false;
+        w.reset();
+    }
+
+    void startsAsAFreshInstallation()
+    {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pennaro"));
+        QCOMPARE(w->BusinessCardPanel->pos(), QPoint(10, 8));
+        QCOMPARE(w->BusinessCardPanel->size(), QSize(336, 192));
+        QVERIFY(!ButtonShown("Savebutton"));
+        QVERIFY(!ButtonShown("Cancelbutton"));
+        QCOMPARE(w->Action(QStringLiteral("mnuDefaultFont"))->text(), QStringLiteral("Default Font: Arial, 10 pt "));
+        QVERIFY(!w->Action(QStringLiteral("mnuSave"))->isEnabled());
+        for (const char* sub : {"bmbrush", "saved", "bg"})
+            QVERIFY(QDir(home.filePath(QString::fromLatin1(sub))).exists());
+    }
+
+    void zoomSteps()
+    {
+        QStringList seen;
+        for (int i = 0; i < 6; ++i) {
+            w->ZoomSpinnerUpClick();
+            seen << w->ZoomCaption()->text();
+        }
+        QCOMPARE(seen, (QStringList{"110%", "120%", "130%", "140%", "150%", "150%"}));
+        // Each step rescales the rounded size: about 1.5 x 336.
+        QVERIFY(std::abs(w->BusinessCardPanel->width() - 504) <= 2);
+        for (int i = 0; i < 6; ++i)
+            w->ZoomSpinnerDownClick();
+        QCOMPARE(w->ZoomCaption()->text(), QStringLiteral("100%"));
+        QVERIFY(!w->ChangesMade); // zooming is not a change
+    }
+
+    void changesShowSaveAndCancel()
+    {
+        AddElement();
+        QVERIFY(w->ChangesMade);
+        QVERIFY(ButtonShown("Savebutton"));
+        QVERIFY(ButtonShown("Cancelbutton"));
+        QCOMPARE(w->Button(QStringLiteral("Savebutton"))->text(), QStringLiteral("Save As"));
+        dialogPaths << Saved(QStringLiteral("first.pnr"));
+        w->SavebuttonClick();
+        QVERIFY(!w->ChangesMade);
+        QVERIFY(!ButtonShown("Savebutton"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pennaro - first.pnr"));
+        AddElement();
+        QCOMPARE(w->Button(QStringLiteral("Savebutton"))->text(), QStringLiteral("Save"));
+        QVERIFY(w->Action(QStringLiteral("mnuSave"))->isEnabled());
+    }
+
+    void saveWithoutANameBeeps()
+    {
+        AddElement();
+        w->mnuSaveClick();
+        QCOMPARE(beeps, 1);
+        QVERIFY(w->ChangesMade);
+        QVERIFY(requests.isEmpty());
+    }
+
+    void saveAsProposesTheNextFreeName()
+    {
+        QDir().mkpath(w->SavedFolder());
+        for (const char* name : {"BC0001.PNR", "BC0002.PNR"}) {
+            QFile f(Saved(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        w->mnuSaveAsClick();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].proposedName, QStringLiteral("BC0003.PNR"));
+        QCOMPARE(requests[0].filter, QStringLiteral("PNR File|*.PNR"));
+        QVERIFY(requests[0].folder.endsWith(QStringLiteral("saved/")));
+        QCOMPARE(TMainScreen::ProposedDesignName(home.filePath(QStringLiteral("nowhere"))), QStringLiteral("BC0001.PNR"));
+    }
+
+    void openChecksTheExtensionAndReportsBadFiles()
+    {
+        dialogPaths << home.filePath(QStringLiteral("card.txt"));
+        w->Open1Click();
+        QCOMPARE(messages, QStringList{"information: Must be a PNR (Pennaro) file"});
+        QCOMPARE(requests[0].title, QStringLiteral("Open Business Card"));
+
+        const QString broken = Saved(QStringLiteral("broken.pnr"));
+        QDir().mkpath(w->SavedFolder());
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\x01TPF0\x0bTGLineShape");
+        f.close();
+        messages.clear();
+        dialogPaths << broken;
+        w->Open1Click();
+        QCOMPARE(messages, QStringList{"information: Unable to open " + broken +
+                                       ". Possibly corrupted, possibly not a PNR file"});
+        QVERIFY(w->BusinessCardPanel->Controls().empty());
+        QVERIFY(!w->ChangesMade);
+    }
+
+    void openLoadsTheDesignAndItsCompanion()
+    {
+        const QString folder = home.filePath(QStringLiteral("My.Cards"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/card.pnr");
+        QCOMPARE(TMainScreen::CompanionFileName(path), home.filePath(QStringLiteral("My.PNE")));
+        WriteDesign(path, 2);
+        QFile companion(TMainScreen::CompanionFileName(path));
+        QVERIFY(companion.open(QIODevice::WriteOnly));
+        companion.write("/no/such/art.bmp\n");
+        companion.close();
+        dialogPaths << path;
+        w->Open1Click();
+        QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(2));
+        QCOMPARE(w->CurrentFileName, path);
+        QCOMPARE(w->BackgroundFileName, QStringLiteral("/no/such/art.bmp"));
+        QVERIFY(messages.isEmpty()); // a missing picture is not reported
+        // Saving without background art removes the companion file.
+        w->BackgroundFileName.clear();
+        w->SaveBCFile(path);
+        QVERIFY(!companion.exists());
+    }
+
+    void unsavedChangesAreGuarded()
+    {
+        AddElement();
+        // No: New goes on and drops the changes.
+        answers << false;
+        w->New1Click();
+        QCOMPARE(messages, QStringList{"yesno: Save changes? [Save]"});
+        QVERIFY(w->BusinessCardPanel->Controls().empty());
+        QVERIFY(!w->ChangesMade);
+
+        // Yes, then Cancel in the Save As dialog: New stops and the changes stay.
+        AddElement();
+        answers << true;
+        w->New1Click();
+        QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(1));
+        QVERIFY(w->ChangesMade);
+
+        // Yes with a name given: saved, then New.
+        answers << true;
+        dialogPaths << Saved(QStringLiteral("kept.pnr"));
+        w->New1Click();
+        QVERIFY(QFile::exists(Saved(QStringLiteral("kept.pnr"))));
+        QVERIFY(w->BusinessCardPanel->Controls().empty());
+        QVERIFY(w->CurrentFileName.isEmpty());
+    }
+
+    void exitAsksOnce()
+    {
+        AddElement();
+        answers << false;
+        QVERIFY(w->close());
+        QCOMPARE(messages.size(), 1);
+    }
+
+    void deleteAndCancel()
+    {
+        const QString path = Saved(QStringLiteral("mine.pnr"));
+        QDir().mkpath(w->SavedFolder());
+        WriteDesign(path, 1);
+        w->OpenBCFile(path);
+        AddElement();
+        QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(2));
+        // Cancel all changes reopens the file.
+        answers << true;
+        w->CancelbuttonClick();
+        QCOMPARE(messages.last(), QStringLiteral("yesno: Cancel all changes? [CANCEL]"));
+        QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(1));
+        QVERIFY(!w->ChangesMade);
+        // Deleting the open design's own file leaves it open and named.
+        answers << true;
+        dialogPaths << path;
+        w->Delete1Click();
+        QCOMPARE(messages.last(), "yesno: Delete " + path + "? [CONFIRM]");
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(w->CurrentFileName, path);
+        QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(1));
+    }
+
+    void recentFiles()
+    {
+        QDir().mkpath(w->SavedFolder());
+        QStringList paths;
+        for (int i = 1; i <= 6; ++i) {
+            paths << Saved(QStringLiteral("r%1.pnr").arg(i));
+            WriteDesign(paths.last(), 1);
+            w->OpenBCFile(paths.last());
+        }
+        QCOMPARE(w->RecentFiles, (QStringList{paths[5], paths[4], paths[3], paths[2], paths[1]}));
+        QAction* first = w->findChild<QAction*>(QStringLiteral("RecentFile1"));
+        QVERIFY(first != nullptr);
+        QCOMPARE(first->text(), "&1 " + paths[5]);
+        // A file that is gone: removed from the menu and reported.
+        QFile::remove(paths[3]);
+        w->findChild<QAction*>(QStringLiteral("RecentFile3"))->trigger();
+        QCOMPARE(messages.last(), "information: " + paths[3] + " no longer exists");
+        QCOMPARE(w->RecentFiles.size(), 4);
+        // The list survives into the next window.
+        w.reset();
+        w = std::make_unique<TMainScreen>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->RecentFiles.first(), paths[5]);
+        QCOMPARE(w->CurrentFileName, paths[5]); // the most recent design reopens
+    }
+
+    void defaultFontCaption()
+    {
+        SetFontDialogHandler([](TFont& f) {
+            f.SetName(QStringLiteral("Times New Roman"));
+            f.SetSize(12);
+            f.SetStyle((1u << fsBold) | (1u << fsUnderline));
+            return true;
+        });
+        w->mnuDefaultFontClick();
+        SetFontDialogHandler({});
+        QCOMPARE(w->Action(QStringLiteral("mnuDefaultFont"))->text(),
+                 QStringLiteral("Default Font: Times New Roman, 12 pt , bold, underline"));
+        QVERIFY(messages.last().startsWith(QStringLiteral("information: Note: the default font is used for NEW objects only.")));
+        QCOMPARE(LoadPreferences().DefaultFont.Size, 12);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
