@@ -6,6 +6,7 @@
 #include "Persinfo.h"
 #include "ShellDialogs.h"
 #include "Splash.h"
+#include "ToolIcons.h"
 #include "files/FilerError.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Numeric.h"
@@ -153,10 +154,12 @@ void TMainScreen::BuildToolBar()
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->setMovable(false);
     bar->setFixedHeight(38);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tools_ = new QActionGroup(this);
     tools_->setExclusive(true);
     for (const ToolInfo& t : kTools) {
-        QAction* a = bar->addAction(QString::fromLatin1(t.caption));
+        QAction* a = bar->addAction(ToolIcon(t.state), QString::fromLatin1(t.caption));
         a->setObjectName(QString::fromLatin1(t.name));
         a->setToolTip(Lines(t.hint));
         a->setWhatsThis(Lines(t.hint));
@@ -168,23 +171,23 @@ void TMainScreen::BuildToolBar()
         connect(a, &QAction::triggered, this, [this, state] { SetTool(state); });
     }
     bar->addSeparator();
-    QAction* assist = bar->addAction(QStringLiteral("Quick Tips"));
+    QAction* assist = bar->addAction(PaletteIcon("tips"), QStringLiteral("Quick Tips"));
     assist->setObjectName(QStringLiteral("AssistButton"));
     assist->setToolTip(QStringLiteral("Show the Designer Assistant"));
     AssistantWex1 = new TAssistantWex(this);
     AssistantWex1->SetTopics(MainScreenTopics());
     connect(assist, &QAction::triggered, this, [this] { AssistantWex1->Show(); });
-    QAction* grid = bar->addAction(QStringLiteral("Grid"));
+    QAction* grid = bar->addAction(PaletteIcon("grid"), QStringLiteral("Grid"));
     grid->setObjectName(QStringLiteral("ShowGrid"));
     grid->setToolTip(QStringLiteral("Show grid"));
     grid->setCheckable(true);
     connect(grid, &QAction::toggled, this, [this](bool on) { BusinessCardPanel->SetShowGrid(on); });
-    QAction* snap = bar->addAction(QStringLiteral("Snap"));
+    QAction* snap = bar->addAction(PaletteIcon("snap"), QStringLiteral("Snap"));
     snap->setObjectName(QStringLiteral("SnapToGrid"));
     snap->setToolTip(QStringLiteral("Snap to Grid"));
     snap->setCheckable(true);
     connect(snap, &QAction::toggled, this, [this](bool on) { BusinessCardPanel->SetSnapToGrid(on); });
-    QAction* art = bar->addAction(QStringLiteral("Background"));
+    QAction* art = bar->addAction(PaletteIcon("background"), QStringLiteral("Background"));
     art->setObjectName(QStringLiteral("SetBackgroundArtButton"));
     art->setToolTip(QStringLiteral("Set or change background art"));
     art->setEnabled(false); // background art comes with its dialog

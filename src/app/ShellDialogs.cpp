@@ -59,6 +59,9 @@ QWidget* MainWindow()
 void CenterForm(QWidget* dialog)
 {
     QWidget* main = MainWindow();
+    // A dialog not shown yet has no size of its own: lay it out first.
+    if (!dialog->isVisible())
+        dialog->adjustSize();
     const QSize size = dialog->frameGeometry().size();
     if (main == nullptr || dialog == main || main->isMaximized()) {
         const QScreen* screen = QGuiApplication::primaryScreen();

@@ -316,6 +316,12 @@ void TGBasePanel::LoadFromFile(const QString& fileName)
         scaling_ = false;
     }
     ReattachAll();
+    // Each element's first bounds check records where it was read; done here,
+    // while the caller still counts notices as part of the loading, and not
+    // at the first paint, which would report the design changed.
+    for (std::size_t i = before; i < Controls().size(); ++i)
+        if (auto* e = dynamic_cast<TGGraphicControl*>(Controls()[i]))
+            e->BoundsChanged();
     AfterFileHook();
 }
 

@@ -185,6 +185,10 @@ private slots:
         dialogPaths << path;
         w->Open1Click();
         QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(2));
+        // Painting what was opened is no change.
+        w->BusinessCardPanel->grab();
+        QCoreApplication::processEvents();
+        QVERIFY(!w->ChangesMade);
         QCOMPARE(w->CurrentFileName, path);
         QCOMPARE(w->BackgroundFileName, QStringLiteral("/no/such/art.bmp"));
         QVERIFY(messages.isEmpty()); // a missing picture is not reported
