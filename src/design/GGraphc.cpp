@@ -189,23 +189,22 @@ void TGGraphicControl::PaintTo(TCanvas& canvas, int x, int y)
     drawCanvas_ = &ownCanvas_;
 }
 
-void TGGraphicControl::PaintOnPanel(QPainter* painter)
+void TGGraphicControl::PaintOnPanel(QPainter* painter, const QRect& area)
 {
-    // The element draws inside its own box; its selection marks go on the
-    // panel's surface and may lie outside.
-    painter->save();
-    painter->setClipRect(BoundsRect(), Qt::IntersectClip);
+    // The element draws inside its own box (within the area being painted);
+    // its selection marks go on the panel's surface and may lie outside.
+    painter->setClipRect(BoundsRect() & area);
     ownCanvas_.Begin(painter);
     ownCanvas_.SetOrigin(QPoint(Left(), Top()));
     try {
         Paint();
     } catch (...) {
         ownCanvas_.End();
-        painter->restore();
+        painter->setClipRect(area);
         throw;
     }
     ownCanvas_.End();
-    painter->restore();
+    painter->setClipRect(area);
 }
 
 void TGGraphicControl::PrintTo(TPrintSurface&, double, double) {}

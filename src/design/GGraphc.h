@@ -49,8 +49,9 @@ public:
     // Paints onto another canvas with the element's top-left at (x, y); no
     // selection marks go there.
     void PaintTo(TCanvas& canvas, int x, int y);
-    // Paints on the panel (the panel's painter in panel coordinates).
-    void PaintOnPanel(QPainter* painter);
+    // Paints on the panel (the panel's painter in panel coordinates); area is
+    // the part of the panel being painted, and the painter's clip afterwards.
+    void PaintOnPanel(QPainter* painter, const QRect& area);
 
     void NotifyChanged();
     // The mouse left the element: back to the panel's cursor (the default

@@ -243,7 +243,7 @@ void TGBasePanel::paintEvent(QPaintEvent* event)
     surfaceCanvas_ = &surface;
     for (TGGraphicControl* e : Elements())
         if (e->Visible() && e->BoundsRect().adjusted(-3, -3, 3, 3).intersects(dirty))
-            e->PaintOnPanel(&p);
+            e->PaintOnPanel(&p, dirty);
     // The frame is on top: the marks of every selected element again.
     for (TGGraphicControl* e : frame_.Selection())
         e->DrawSelectionMarks();

@@ -2,7 +2,6 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QRegion>
 #include <algorithm>
 #include <cstdlib>
 
@@ -204,10 +203,22 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
             PlotCosmeticLine(corners[i], corners[(i + 1) % 4]);
     } else if (hasPen && right - left >= 1 && bottom - top >= 1) {
         const QRect outer(QPoint(left - a, top - a), QPoint(right - 1 + b, bottom - 1 + b));
-        const QRegion band = QRegion(outer).subtracted(QRegion(inner.isValid() ? inner : QRect()));
         const QColor c = ToQColor(ModeColor(pen_.Color(), pen_.Mode()));
-        for (const QRect& r : band)
-            painter_->fillRect(r.translated(origin_), c);
+        if (!inner.isValid()) {
+            painter_->fillRect(outer.translated(origin_), c);
+        } else {
+            // The ring around the inside as four rectangles that do not
+            // overlap, so that raster modes touch each pixel once.
+            const QRect bands[4] = {
+                QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), inner.top() - 1)),
+                QRect(QPoint(outer.left(), inner.bottom() + 1), QPoint(outer.right(), outer.bottom())),
+                QRect(QPoint(outer.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())),
+                QRect(QPoint(inner.right() + 1, inner.top()), QPoint(outer.right(), inner.bottom())),
+            };
+            for (const QRect& r : bands)
+                if (r.isValid())
+                    painter_->fillRect(r.translated(origin_), c);
+        }
     }
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
@@ -237,8 +248,13 @@ void TCanvas::DrawPath(int left, int top, int right, int bottom, bool ellipse, i
     if (hasPen) {
         QPen qp(ToQColor(ModeColor(pen_.Color(), pen_.Mode())), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         const std::span<const int> dashes = DashPattern(pen_.Style());
-        if (w == 1 && !dashes.empty())
-            qp.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+        if (w == 1) {
+            // One-pixel outlines are cosmetic: the raster engine draws them
+            // (and ellipses in particular) without flattening curves.
+            qp.setCosmetic(true);
+            if (!dashes.empty())
+                qp.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+        }
         painter_->setPen(qp);
     } else {
         painter_->setPen(Qt::NoPen);
