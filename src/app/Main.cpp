@@ -3,6 +3,8 @@
 #include "AsstWex.h"
 #include "ConfigInfo.h"
 #include "FormPlacement.h"
+#include "Help.h"
+#include "Loadbg.h"
 #include "Persinfo.h"
 #include "ShellDialogs.h"
 #include "Splash.h"
@@ -122,6 +124,9 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     RebuildRecentMenu();
     for (const char* sub : {"bmbrush", "saved", "bg"})
         QDir().mkpath(ProgramFolder() + QLatin1String(sub));
+    InstallArtLibrary(ArtLibraryFolder());
+    TPersonalInformation::HelpHook = [](int topic) { ShowHelpTopic(topic); };
+    TLoadBackGround::HelpHook = [](int topic) { ShowHelpTopic(topic); };
 
     qApp->installEventFilter(this);
     resize(622, 404 + menuBar()->sizeHint().height());
@@ -176,6 +181,7 @@ void TMainScreen::BuildToolBar()
     assist->setToolTip(QStringLiteral("Show the Designer Assistant"));
     AssistantWex1 = new TAssistantWex(this);
     AssistantWex1->SetTopics(MainScreenTopics());
+    AssistantWex1->ShowHelpTopic = [](int topic) { ShowHelpTopic(topic); };
     connect(assist, &QAction::triggered, this, [this] { AssistantWex1->Show(); });
     QAction* grid = bar->addAction(PaletteIcon("grid"), QStringLiteral("Grid"));
     grid->setObjectName(QStringLiteral("ShowGrid"));
@@ -190,7 +196,7 @@ void TMainScreen::BuildToolBar()
     QAction* art = bar->addAction(PaletteIcon("background"), QStringLiteral("Background"));
     art->setObjectName(QStringLiteral("SetBackgroundArtButton"));
     art->setToolTip(QStringLiteral("Set or change background art"));
-    art->setEnabled(false); // background art comes with its dialog
+    connect(art, &QAction::triggered, this, [this] { mnuSetorChangeBackgroundArtClick(); });
 }
 
 void TMainScreen::BuildMenus()
@@ -226,20 +232,22 @@ void TMainScreen::BuildMenus()
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     add(edit, "mnuDefaultFont", "&Default Font - ", [this] { mnuDefaultFontClick(); });
     add(edit, "PersonalInformation1", "&Personal Information", [this] { PersonalInformation1Click(); });
-    add(edit, "mnuSetorChangeBackgroundArt", "&Set or Change Background Art", {});
+    add(edit, "mnuSetorChangeBackgroundArt", "&Set or Change Background Art",
+        [this] { mnuSetorChangeBackgroundArtClick(); });
     edit->addSeparator();
     add(edit, "ChangeCardLayout1", "Change Business Card Layout", [this] { ChangeCardLayout1Click(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, "Contents1", "&Contents", {});
+    add(help, "Contents1", "&Contents", [] { ShowHelpContents(); });
     add(help, "About1", "&About", [this] { About1Click(); });
     add(help, "ConfigurationInformation1", "Configuration Information", [this] {
         ShowConfigurationInformation(DefaultFontOf(BusinessCardPanel->Font()), Prefs.Nudges);
     });
-    add(help, "TechnicalSupport1", "Technical Support", {});
-    add(help, "FrequentlyAskedQuestions1", "Frequently Asked Questions", {});
+    add(help, "TechnicalSupport1", "Technical Support", [] { ShowHelpTopic(HelpTopic::TechnicalSupport); });
+    add(help, "FrequentlyAskedQuestions1", "Frequently Asked Questions",
+        [] { ShowHelpTopic(HelpTopic::FrequentlyAskedQuestions); });
     help->addSeparator();
-    add(help, "VisitOurInternetWebsite1", "Visit Our Internet Website", {});
+    add(help, "VisitOurInternetWebsite1", "Visit Our Internet Website", [] { OpenWebSite(); });
 }
 
 void TMainScreen::BuildBottomBar()
@@ -297,7 +305,7 @@ void TMainScreen::BuildBottomBar()
     button("Cancelbutton", "Cancel", [this] { CancelbuttonClick(); })->setVisible(false);
     button("PrintButton", "&Print", {})->setEnabled(false);
     button("Previewbutton", "Pre&view", {})->setEnabled(false);
-    button("Helpbutton", "&Help", {});
+    button("Helpbutton", "&Help", [] { ShowHelpTopic(HelpTopic::MainWindow); });
     button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); });
     button("CloseButton", "E&xit", [this] { close(); });
 }
@@ -588,7 +596,7 @@ void TMainScreen::OpenBCFile(QString path)
             if (!first.isEmpty()) {
                 BackgroundFileName = first;
                 if (QFile::exists(first)) {
-                    QImage art(first);
+                    const QImage art = LoadBackgroundPicture(first);
                     if (!art.isNull())
                         BusinessCardPanel->SetColorPicture(art);
                 }
@@ -774,6 +782,7 @@ void TMainScreen::ChangeCardLayout1Click()
 {
     LoadPreferences();
     TEditCardLayout dialog(this);
+    dialog.ShowHelpTopic = [](int topic) { ShowHelpTopic(topic); };
     CenterForm(&dialog);
     dialog.SetLayout(Prefs.Layout);
     if (dialog.exec() != QDialog::Accepted)
@@ -789,6 +798,16 @@ void TMainScreen::PersonalInformation1Click()
         Prefs.PersonalInfo = *texts;
         SetPanelPersonalInfo();
     }
+}
+
+void TMainScreen::mnuSetorChangeBackgroundArtClick()
+{
+    const BackgroundArtChoice choice = SetOrChangeBackgroundArt(BackgroundFileName, *BusinessCardPanel);
+    if (!choice.Changed)
+        return;
+    BackgroundFileName = choice.FileName;
+    BusinessCardPanel->update();
+    SetChangesMade(true);
 }
 
 void TMainScreen::About1Click()

@@ -77,6 +77,7 @@ public:
     void mnuDefaultFontClick();
     void ChangeCardLayout1Click();
     void PersonalInformation1Click();
+    void mnuSetorChangeBackgroundArtClick();
     void About1Click();
 
     // The companion file of a design: the path cut before its first dot,
