@@ -2,6 +2,7 @@
 
 #include "AsstWex.h"
 #include "ConfigInfo.h"
+#include "ContextHelp.h"
 #include "FormPlacement.h"
 #include "Help.h"
 #include "Loadbg.h"
@@ -128,6 +129,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     TPersonalInformation::HelpHook = [](int topic) { ShowHelpTopic(topic); };
     TLoadBackGround::HelpHook = [](int topic) { ShowHelpTopic(topic); };
 
+    AddControlHelp();
     qApp->installEventFilter(this);
     resize(622, 404 + menuBar()->sizeHint().height());
 }
@@ -308,6 +310,62 @@ void TMainScreen::BuildBottomBar()
     button("Helpbutton", "&Help", [] { ShowHelpTopic(HelpTopic::MainWindow); });
     button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); });
     button("CloseButton", "E&xit", [this] { close(); });
+}
+
+void TMainScreen::AddControlHelp()
+{
+    struct Help {
+        const char* name;
+        const char* text;
+    };
+    static constexpr Help kHelp[] = {
+        {"Pointerbutton", "Selection tool: click an object to select it, Shift+click to add more, or drag a "
+                          "rubber band around several. Drag to move; drag a handle to resize; use the arrow keys "
+                          "to nudge (Shift+arrows resize)."},
+        {"DrawLabelButton", "Text tool: drag a box on the card to place a line of text."},
+        {"DrawMLTextButton", "Multi-line text tool: drag a box for a paragraph that wraps inside it."},
+        {"DrawSymbolButton", "Symbol tool: place a symbol chosen from a symbol font."},
+        {"DrawRectanglebutton", "Rectangle tool: drag on the card to draw a rectangle. A click alone makes a small one."},
+        {"DrawEllipseButton", "Ellipse tool: drag on the card to draw an ellipse or circle."},
+        {"DrawRoundrectbutton", "Round Rectangle tool: drag on the card to draw a rectangle with rounded corners."},
+        {"DrawLinebutton", "Line tool: drag to place a line. It starts vertical; right-click it to change its "
+                           "style, colour and thickness."},
+        {"DrawImageButton", "Clip Art tool: place a picture from the clip-art library."},
+        {"DrawSupershape", "Supershape tool: stars, polygons and other shapes with gradient or texture fills and "
+                           "shadows."},
+        {"DrawRichText", "Rich Text tool: text with mixed fonts, colours and styles."},
+        {"DrawSuperTextButton", "SuperText tool: special-effects text filled with gradients or bitmaps."},
+        {"DrawCircleTextbutton", "CircleText tool: text laid around a circle or part of one."},
+        {"AssistButton", "Quick Tips: opens the assistant with short answers to common questions."},
+        {"ShowGrid", "Shows or hides the grid dots on the card."},
+        {"SnapToGrid", "When down, moved and resized objects snap to the grid."},
+        {"SetBackgroundArtButton", "Chooses a background picture for the card, or removes it."},
+        {"ZoomSpinner", "Zooms the card in or out in steps of 10 percent, from 100 to 150 percent. The plus "
+                        "and minus keys of the keypad do the same."},
+        {"ZoomCaption", "The current zoom of the card on screen. Printing always uses the real size."},
+        {"Savebutton", "Saves the changes to the design (asks for a name when it has none yet)."},
+        {"Cancelbutton", "Throws away every change since the design was last saved."},
+        {"PrintButton", "Prints the card on the selected positions of the card sheets."},
+        {"Previewbutton", "Shows how the printed sheet will look."},
+        {"Helpbutton", "Opens the help for the main window."},
+        {"MouseHelpButton", "Click this, then click any control to see what it does."},
+        {"CloseButton", "Closes Pennaro (asks first when the design has unsaved changes)."},
+        {"ScrollBox1", "The work area. Click beside the card to clear the selection."},
+    };
+    for (const Help& h : kHelp) {
+        const QString name = QString::fromLatin1(h.name);
+        const QString text = QString::fromLatin1(h.text);
+        QWidget* control = findChild<QWidget*>(name);
+        if (control == nullptr)
+            if (QAction* action = Action(name)) {
+                action->setWhatsThis(text);
+                for (QToolBar* bar : findChildren<QToolBar*>())
+                    if (QWidget* w = bar->widgetForAction(action))
+                        control = w;
+            }
+        if (control != nullptr)
+            AddWhatsThis(control, text);
+    }
 }
 
 void TMainScreen::SetTool(TLPanelState state)

@@ -105,6 +105,7 @@ private:
     void BuildToolBar();
     void BuildMenus();
     void BuildBottomBar();
+    void AddControlHelp();
     void RebuildRecentMenu();
     void StoreRecentFiles();
     void SetTool(TLPanelState state);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +91,21 @@ private slots:
         QVERIFY(!w->Action(QStringLiteral("mnuSave"))->isEnabled());
         for (const char* sub : {"bmbrush", "saved", "bg"})
             QVERIFY(QDir(home.filePath(QString::fromLatin1(sub))).exists());
+    }
+
+    void everyControlExplainsItself()
+    {
+        for (const char* name : {"Pointerbutton", "DrawLinebutton", "ShowGrid", "ZoomSpinner", "Savebutton",
+                                 "PrintButton", "MouseHelpButton", "CloseButton", "ScrollBox1"}) {
+            QWidget* control = w->findChild<QWidget*>(QString::fromLatin1(name));
+            if (control == nullptr) // tool buttons are found through their actions
+                for (QToolBar* bar : w->findChildren<QToolBar*>())
+                    if (QAction* a = w->Action(QString::fromLatin1(name)))
+                        control = bar->widgetForAction(a) ? bar->widgetForAction(a) : control;
+            QVERIFY2(control != nullptr, name);
+            QVERIFY2(control->whatsThis().size() > 20, name);
+            QCOMPARE(control->contextMenuPolicy(), Qt::CustomContextMenu);
+        }
     }
 
     void zoomSteps()
