@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QWhatsThis>
+#include <utility>
 
 namespace pennaro {
 
@@ -204,6 +205,32 @@ void TEditCardLayout::FormCreate()
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
     connect(mouseHelp, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
+
+    // The texts of the "What's this?" popups, by control.
+    static constexpr std::pair<const char*, const char*> kWhatsThis[] = {
+        {"eCardHeight", "The height of one card. At least 0.3 inch (7 mm)."},
+        {"eCardwidth", "The width of one card. At least 0.5 inch (13 mm). A width above the horizontal pitch "
+                       "raises the pitch with it."},
+        {"eHorizPitch", "From the left edge of one card to the left edge of the next card in the row. At least "
+                        "the card width when there is more than one card across."},
+        {"eVertPitch", "From the top edge of one row to the top edge of the next row. At least the card height "
+                       "when there is more than one row."},
+        {"etopmarg", "From the top edge of the paper to the top edge of the first row of cards."},
+        {"eleftmarg", "From the left edge of the paper to the left edge of the first column of cards."},
+        {"enbracross", "How many cards sit side by side in a row (1 to 10)."},
+        {"enbrdown", "How many rows of cards the sheet holds (1 to 30)."},
+        {"epapersize", "The paper the card sheets are printed on."},
+        {"Inchesbutton", "Shows and enters the lengths in inches."},
+        {"MMButton", "Shows and enters the lengths in millimetres; they are still kept in inches."},
+        {"PredefinedLayouts", "Card stock sold ready to print: choosing one fills in every field."},
+        {"OkButton", "Checks the layout and keeps it."},
+        {"Cancelbutton", "Closes the dialog without changing the layout."},
+        {"HelpButton", "Shows the help page of this dialog."},
+        {"MouseHelpButton", "Click this button, then a control, to learn what the control does."},
+    };
+    for (const auto& [name, text] : kWhatsThis)
+        if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(name)))
+            control->setWhatsThis(QString::fromLatin1(text));
 }
 
 void TEditCardLayout::SetLayout(const CardSheetLayout& layout)
