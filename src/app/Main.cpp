@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -206,6 +207,7 @@ void TMainScreen::BuildMenus()
     auto add = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> action) {
         QAction* a = menu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
+        a->setProperty("wired", bool(action));
         if (action)
             connect(a, &QAction::triggered, this, [action] { action(); });
         else
@@ -296,6 +298,7 @@ void TMainScreen::BuildBottomBar()
     auto button = [&](const char* name, const char* caption, std::function<void()> action) {
         auto* b = new QPushButton(QString::fromLatin1(caption), bar);
         b->setObjectName(QString::fromLatin1(name));
+        b->setProperty("wired", bool(action));
         if (action)
             connect(b, &QPushButton::clicked, this, [action] { action(); });
         row->addWidget(b);
@@ -445,11 +448,17 @@ void TMainScreen::Setbuttons()
     Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName.isEmpty());
     setWindowTitle(CurrentFileName.isEmpty() ? QStringLiteral("Pennaro")
                                              : QStringLiteral("Pennaro - ") + QFileInfo(CurrentFileName).fileName());
+    // A printing command is offered when a printer is ready and the command
+    // has its work.
     for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterSetup", "mnuPrinterFineTuning",
-                             "mnuPrintOutlineTestPage"})
-        Action(QString::fromLatin1(name))->setEnabled(PrinterAvailable);
-    Button(QStringLiteral("PrintButton"))->setEnabled(PrinterAvailable);
-    Button(QStringLiteral("Previewbutton"))->setEnabled(PrinterAvailable);
+                             "mnuPrintOutlineTestPage"}) {
+        QAction* a = Action(QString::fromLatin1(name));
+        a->setEnabled(PrinterAvailable && a->property("wired").toBool());
+    }
+    for (const char* name : {"PrintButton", "Previewbutton"}) {
+        QPushButton* b = Button(QString::fromLatin1(name));
+        b->setEnabled(PrinterAvailable && b->property("wired").toBool());
+    }
 }
 
 void TMainScreen::showEvent(QShowEvent* event)
@@ -479,7 +488,36 @@ void TMainScreen::FormActivate()
     };
     SetChangesMade(false);
     Busy = false;
+    PrinterAvailable = PrinterReady(true);
     Setbuttons();
+}
+
+bool TMainScreen::PrinterReady(bool withMessages)
+{
+    try {
+        QStringList printers = SystemPrinters ? SystemPrinters() : QPrinterInfo::availablePrinterNames();
+        QString fallback;
+        if (!SystemPrinters) {
+            printers << kPdfPrinterName;
+            fallback = kPdfPrinterName;
+        }
+        if (printers.isEmpty()) {
+            if (withMessages)
+                ShowInformation(QStringLiteral("There are no installed printers.\nUnable to perform printer related operations"));
+            return false;
+        }
+        QString chosen = DefaultPrinter ? DefaultPrinter() : QPrinterInfo::defaultPrinterName();
+        if (chosen.isEmpty())
+            chosen = fallback;
+        if (chosen.isEmpty()) {
+            if (withMessages)
+                ShowInformation(QStringLiteral("There is no default printer selected.\nUnable to perform printer related operations"));
+            return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void TMainScreen::closeEvent(QCloseEvent* event)

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -95,6 +96,14 @@ public:
 
     // Runs the first-activation steps (also called on the first show).
     void FormActivate();
+
+    // Whether printing can work: a printer is installed and one is the
+    // default; with messages, says why not. The PDF printer is always there.
+    bool PrinterReady(bool withMessages);
+    static inline const QString kPdfPrinterName = QStringLiteral("Print to PDF file");
+    // The system's printers and its default one (tests supply their own).
+    std::function<QStringList()> SystemPrinters;
+    std::function<QString()> DefaultPrinter;
 
 protected:
     void showEvent(QShowEvent* event) override;

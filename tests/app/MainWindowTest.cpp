@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +110,35 @@ private slots:
         }
     }
 
+    void printerReady_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("defaultPrinter");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QStringList() << QString() << false
+                              << "There are no installed printers.\nUnable to perform printer related operations";
+        QTest::newRow("no default") << QStringList{"Laser"} << QString() << false
+                                    << "There is no default printer selected.\nUnable to perform printer related operations";
+        QTest::newRow("ready") << QStringList{"Laser"} << "Laser" << true << QString();
+    }
+    void printerReady()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(QString, defaultPrinter);
+        QFETCH(bool, ready);
+        QFETCH(QString, message);
+        w->SystemPrinters = [=] { return printers; };
+        w->DefaultPrinter = [=] { return defaultPrinter; };
+        QCOMPARE(w->PrinterReady(true), ready);
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{"information: " + message});
+        QVERIFY(!w->PrinterReady(false) || ready);
+        // The system's own list always has the PDF printer.
+        w->SystemPrinters = {};
+        w->DefaultPrinter = {};
+        QVERIFY(w->PrinterReady(false));
+    }
+
     void zoomSteps()
     {
         QStringList seen;
@@ -122,6 +153,25 @@ private slots:
             w->ZoomSpinnerDownClick();
         QCOMPARE(w->ZoomCaption()->text(), QStringLiteral("100%"));
         QVERIFY(!w->ChangesMade); // zooming is not a change
+    }
+
+    void keypadZoomsAndPagingScrolls()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyRelease(w->BusinessCardPanel, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(w->ZoomCaption()->text(), QStringLiteral("110%"));
+        QTest::keyRelease(w->BusinessCardPanel, Qt::Key_Plus); // the main keyboard's plus does nothing
+        QCOMPARE(w->ZoomCaption()->text(), QStringLiteral("110%"));
+        QTest::keyRelease(w->BusinessCardPanel, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(w->ZoomCaption()->text(), QStringLiteral("100%"));
+        // Page Down scrolls the work area when the card is larger than it.
+        w->resize(300, 200);
+        QCoreApplication::processEvents();
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        const int before = scroll->verticalScrollBar()->value();
+        QTest::keyPress(w->BusinessCardPanel, Qt::Key_End);
+        QVERIFY(scroll->verticalScrollBar()->value() > before);
     }
 
     void changesShowSaveAndCancel()
