@@ -654,22 +654,29 @@ void TMainScreen::New1Click()
     Setbuttons();
 }
 
-void TMainScreen::Open1Click()
+QString TMainScreen::ChooseDesignFile(const QString& title)
 {
-    if (!CheckSaveNeeded())
-        return;
     FileDialogRequest request;
-    request.title = QStringLiteral("Open Business Card");
+    request.title = title;
     request.folder = SavedFolder();
     request.filter = QStringLiteral("PNR File|*.pnr");
     const QString path = ExecuteFileDialog(request);
     if (path.isEmpty())
-        return;
+        return QString();
     if (QFileInfo(path).suffix().toUpper() != QLatin1String("PNR")) {
         ShowInformation(QStringLiteral("Must be a PNR (Pennaro) file"));
-        return;
+        return QString();
     }
-    OpenBCFile(path);
+    return path;
+}
+
+void TMainScreen::Open1Click()
+{
+    if (!CheckSaveNeeded())
+        return;
+    const QString path = ChooseDesignFile(QStringLiteral("Open Business Card"));
+    if (!path.isEmpty())
+        OpenBCFile(path);
 }
 
 void TMainScreen::OpenBCFile(QString path)
@@ -832,17 +839,9 @@ void TMainScreen::SavebuttonClick()
 
 void TMainScreen::Delete1Click()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Delete Business Card");
-    request.folder = SavedFolder();
-    request.filter = QStringLiteral("PNR File|*.pnr");
-    const QString path = ExecuteFileDialog(request);
+    const QString path = ChooseDesignFile(QStringLiteral("Delete Business Card"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().toUpper() != QLatin1String("PNR")) {
-        ShowInformation(QStringLiteral("Must be a PNR (Pennaro) file"));
-        return;
-    }
     if (!AskYesNo(QStringLiteral("Delete ") + path + QStringLiteral("?"), QStringLiteral("CONFIRM")))
         return;
     QFile::remove(path);

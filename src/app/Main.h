@@ -116,6 +116,8 @@ private:
     void BuildBottomBar();
     void AddControlHelp();
     void RebuildRecentMenu();
+    // The open dialog for designs; empty on Cancel or when the file is no design.
+    QString ChooseDesignFile(const QString& title);
     void StoreRecentFiles();
     void SetTool(TLPanelState state);
     void Zoom(float factor);
