@@ -1,5 +1,7 @@
 #include "Persinfo.h"
 
+#include "controls/DialogButtons.h"
+
 #include "ShellDialogs.h"
 
 #include <QDir>
@@ -84,33 +86,12 @@ void TPersonalInformation::FormCreate()
         edits_[i] = edit;
     }
 
-    auto* okButton = new QPushButton(QStringLiteral("Ok"), this);
-    okButton->setObjectName(QStringLiteral("OkButton"));
-    okButton->setDefault(true);
-    okButton->setWhatsThis(QStringLiteral("Keeps the information and stores it for the next start."));
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    cancelButton->setWhatsThis(QStringLiteral("Closes the dialog without changing anything."));
-    auto* helpButton = new QPushButton(QStringLiteral("Help"), this);
-    helpButton->setObjectName(QStringLiteral("HelpButton"));
-    helpButton->setWhatsThis(QStringLiteral("Shows the help page of this dialog."));
-    auto* mouseHelp = new QToolButton(this);
-    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
-    mouseHelp->setText(QStringLiteral("?"));
-    mouseHelp->setWhatsThis(QStringLiteral("Click this button, then a control, to learn what the control does."));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(helpButton);
-    buttons->addWidget(mouseHelp);
-    outer->addLayout(buttons);
-
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(helpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
-    connect(mouseHelp, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    const DialogButtons buttons = MakeDialogButtons(this);
+    buttons.Ok->setWhatsThis(QStringLiteral("Keeps the information and stores it for the next start."));
+    outer->addLayout(buttons.Row);
+    connect(buttons.Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.Help, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
 }
 
 PersonalInfoTexts TPersonalInformation::Texts() const

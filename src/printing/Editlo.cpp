@@ -1,5 +1,7 @@
 #include "Editlo.h"
 
+#include "controls/DialogButtons.h"
+
 #include "controls/NumericEdit.h"
 #include "platform/Numeric.h"
 
@@ -167,23 +169,11 @@ void TEditCardLayout::FormCreate()
     grid->addWidget(predefinedLabel, 5, 0, 1, 4);
     grid->addWidget(predefinedList_, 6, 0, 1, 4);
 
-    auto* okButton = new QPushButton(QStringLiteral("Ok"), this);
-    okButton->setObjectName(QStringLiteral("OkButton"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Cancelbutton"));
-    auto* helpButton = new QPushButton(QStringLiteral("Help"), this);
-    helpButton->setObjectName(QStringLiteral("HelpButton"));
-    auto* mouseHelp = new QToolButton(this);
-    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
-    mouseHelp->setText(QStringLiteral("?"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(helpButton);
-    buttons->addWidget(mouseHelp);
-    grid->addLayout(buttons, 7, 0, 1, 4);
+    const DialogButtons buttons = MakeDialogButtons(this, QStringLiteral("Cancelbutton"));
+    QPushButton* okButton = buttons.Ok;
+    QPushButton* cancelButton = buttons.Cancel;
+    QPushButton* helpButton = buttons.Help;
+    grid->addLayout(buttons.Row, 7, 0, 1, 4);
 
     widthEdit_->OnExit = [this] { eCardwidthExit(); };
     heightEdit_->OnExit = [this] { eCardHeightExit(); };
@@ -204,7 +194,6 @@ void TEditCardLayout::FormCreate()
     connect(okButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
-    connect(mouseHelp, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
 
     // The texts of the "What's this?" popups, by control.
     static constexpr std::pair<const char*, const char*> kWhatsThis[] = {
