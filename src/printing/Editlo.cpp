@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QToolButton>
-#include <QWhatsThis>
 #include <utility>
 
 namespace pennaro {
