@@ -126,7 +126,12 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     RebuildRecentMenu();
     for (const char* sub : {"bmbrush", "saved", "bg"})
         QDir().mkpath(ProgramFolder() + QLatin1String(sub));
-    InstallArtLibrary(ArtLibraryFolder());
+    // The shipped pictures go into a fresh program folder; pictures the user
+    // removed later stay removed.
+    const QDir::Filters files = QDir::Files | QDir::NoDotAndDotDot;
+    if (QDir(ProgramFolder() + QStringLiteral("bg")).isEmpty(files) &&
+        QDir(ProgramFolder() + QStringLiteral("bmbrush")).isEmpty(files))
+        InstallArtLibrary(ArtLibraryFolder());
     TPersonalInformation::HelpHook = [](int topic) { ShowHelpTopic(topic); };
     TLoadBackGround::HelpHook = [](int topic) { ShowHelpTopic(topic); };
 
