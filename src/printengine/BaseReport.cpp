@@ -1,1 +1,287 @@
 #include "BaseReport.h"
+
+#include "platform/Numeric.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPicture>
+#include <algorithm>
+#include <cmath>
+
+namespace pennaro {
+
+TBaseReport::TBaseReport()
+{
+    pen_ = QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    brush_ = QBrush(Qt::white);
+}
+
+TBaseReport::~TBaseReport() = default;
+
+void TBaseReport::SetDeviceMetrics(double dpiX, double dpiY, const QMarginsF& unprintable)
+{
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
+    unprintable_ = unprintable;
+}
+
+void TBaseReport::SetPainter(QPainter* painter)
+{
+    painter_ = painter;
+}
+
+void TBaseReport::PreparePainter(QPainter& painter, bool originAtPaperCorner) const
+{
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.resetTransform();
+    if (originAtPaperCorner)
+        painter.translate(unprintable_.left() * dpiX_, unprintable_.top() * dpiY_);
+}
+
+QPainter* TBaseReport::Painter() const
+{
+    return CanDraw() ? painter_ : nullptr;
+}
+
+bool TBaseReport::CanDraw() const
+{
+    return painter_ != nullptr && !aborted_;
+}
+
+// ---------------------------------------------------------------------------
+// Positions and pens
+
+int TBaseReport::XD(double x) const
+{
+    return Round(((static_cast<long double>(x) + origin_.x()) * scaleX_ * zoom_ / 10000.0L - unprintable_.left())
+                 * dpiX_);
+}
+
+int TBaseReport::YD(double y) const
+{
+    return Round(((static_cast<long double>(y) + origin_.y()) * scaleY_ * zoom_ / 10000.0L - unprintable_.top())
+                 * dpiY_);
+}
+
+QRect TBaseReport::DeviceRect(double x1, double y1, double x2, double y2) const
+{
+    return QRect(DevicePoint(x1, y1), DevicePoint(x2, y2) - QPoint(1, 1));
+}
+
+int TBaseReport::PenWidthPixels(int width) const
+{
+    int px = width;
+    if (width < 0)
+        px = Round(-static_cast<long double>(width) * dpiX_ * scaleX_ * zoom_ / 1000000.0L);
+    return std::max(1, px);
+}
+
+void TBaseReport::SetPen(TColor color, TPenStyle style, int width, TPenMode mode)
+{
+    penWidth_ = PenWidthPixels(width);
+    penClear_ = style == psClear || mode == pmNop;
+    Qt::PenStyle qs = Qt::SolidLine;
+    switch (style) {
+    case psDash: qs = Qt::DashLine; break;
+    case psDot: qs = Qt::DotLine; break;
+    case psDashDot: qs = Qt::DashDotLine; break;
+    case psDashDotDot: qs = Qt::DashDotDotLine; break;
+    case psClear: qs = Qt::NoPen; break;
+    default: break;
+    }
+    QColor c = ToQColor(mode == pmBlack ? clBlack : mode == pmWhite ? clWhite : color);
+    pen_ = QPen(c, penWidth_, qs, Qt::SquareCap, Qt::MiterJoin);
+}
+
+void TBaseReport::SetBrush(TColor color, TBrushStyle style, const QImage* bitmap)
+{
+    if (bitmap != nullptr && !bitmap->isNull()) {
+        brush_ = QBrush(*bitmap);
+        return;
+    }
+    brush_ = QBrush(ToQColor(color), ToQtBrushStyle(style));
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void TBaseReport::ApplyPenAndBrush()
+{
+    painter_->setPen(penClear_ ? QPen(Qt::NoPen) : pen_);
+    painter_->setBrush(brush_);
+}
+
+void TBaseReport::MoveTo(double x, double y)
+{
+    pos_ = DevicePoint(x, y);
+}
+
+void TBaseReport::LineTo(double x, double y)
+{
+    QPoint to = DevicePoint(x, y);
+    if (CanDraw() && !penClear_) {
+        QPen flat = pen_;
+        flat.setCapStyle(Qt::FlatCap);
+        painter_->setPen(flat);
+        painter_->setBrush(brush_);
+        painter_->drawLine(pos_, to);
+    }
+    pos_ = to;
+}
+
+void TBaseReport::Rectangle(double x1, double y1, double x2, double y2)
+{
+    if (!CanDraw())
+        return;
+    ApplyPenAndBrush();
+    painter_->drawRect(DeviceRect(x1, y1, x2, y2));
+}
+
+void TBaseReport::RoundRect(double x1, double y1, double x2, double y2, double cornerWidth, double cornerHeight)
+{
+    if (!CanDraw())
+        return;
+    ApplyPenAndBrush();
+    painter_->drawRoundedRect(DeviceRect(x1, y1, x2, y2), cornerWidth * dpiX_ / 2.0, cornerHeight * dpiY_ / 2.0);
+}
+
+void TBaseReport::Ellipse(double x1, double y1, double x2, double y2)
+{
+    if (!CanDraw())
+        return;
+    ApplyPenAndBrush();
+    painter_->drawEllipse(DeviceRect(x1, y1, x2, y2));
+}
+
+void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const QImage& bitmap)
+{
+    if (!CanDraw() || bitmap.isNull())
+        return;
+    painter_->drawImage(DeviceRect(x1, y1, x2, y2), bitmap);
+}
+
+void TBaseReport::PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture)
+{
+    if (!CanDraw())
+        return;
+    const QRect source = picture.boundingRect();
+    if (source.isEmpty())
+        return;
+    const QRect target = DeviceRect(x1, y1, x2, y2);
+    painter_->save();
+    painter_->translate(target.left(), target.top());
+    painter_->scale(static_cast<double>(target.width()) / source.width(),
+                    static_cast<double>(target.height()) / source.height());
+    painter_->drawPicture(-source.left(), -source.top(), picture);
+    painter_->restore();
+}
+
+// ---------------------------------------------------------------------------
+// The job
+
+bool TBaseReport::Execute()
+{
+    aborted_ = false;
+    page_ = 1;
+    if (OnBeforePrint)
+        OnBeforePrint(*this);
+    if (aborted_)
+        return false;
+    if (!BeginDocument())
+        return false;
+    printing_ = true;
+    try {
+        const int passes = copies_ > 1 && !DriverMakesCopies() ? copies_ : 1;
+        for (int pass = 0; pass < passes && !aborted_; ++pass) {
+            if (pass > 0)
+                BeginNextPage();
+            page_ = 1;
+            UpdateStatus();
+            if (OnPrint)
+                OnPrint(*this);
+        }
+        if (OnAfterPrint)
+            OnAfterPrint(*this);
+    } catch (...) {
+        printing_ = false;
+        EndDocument();
+        throw;
+    }
+    printing_ = false;
+    EndDocument();
+    return !aborted_;
+}
+
+void TBaseReport::NewPage()
+{
+    if (!aborted_ && printing_)
+        BeginNextPage();
+    ++page_;
+    UpdateStatus();
+}
+
+void TBaseReport::Abort()
+{
+    if (aborted_)
+        return;
+    aborted_ = true;
+    if (printing_)
+        AbortDocument();
+}
+
+void TBaseReport::SetCopies(int n)
+{
+    copies_ = std::max(1, n);
+    PassCopiesToDriver(DriverMakesCopies() ? copies_ : 1);
+}
+
+// ---------------------------------------------------------------------------
+// Status
+
+QString TBaseReport::ExpandStatus() const
+{
+    QString out;
+    const QString& f = statusFormat_;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i);
+        if (c != QLatin1Char('%') || i + 1 >= f.size()) {
+            out += c;
+            continue;
+        }
+        const QChar code = f.at(i + 1);
+        if (code == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+        } else if (code >= QLatin1Char('0') && code <= QLatin1Char('9')) {
+            const int line = code.unicode() - '0';
+            if (line < statusText_.size())
+                out += statusText_.at(line);
+        } else {
+            switch (code.toUpper().unicode()) {
+            case 'P': out += QString::number(page_); break;
+            case 'F': out += QString::number(firstPage_); break;
+            case 'L': out += QString::number(lastPage_); break;
+            case 'D': out += DeviceName(); break;
+            case 'R': out += DriverName(); break;
+            case 'T': out += PortName(); break;
+            default:
+                out += c;
+                continue; // the next character is ordinary text
+            }
+        }
+        ++i;
+    }
+    return out;
+}
+
+void TBaseReport::UpdateStatus()
+{
+    if (statusLabel_ == nullptr)
+        return;
+    QString text = ExpandStatus();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    statusLabel_->setText(text);
+}
+
+} // namespace pennaro

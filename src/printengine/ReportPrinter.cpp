@@ -1,1 +1,254 @@
 #include "ReportPrinter.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace pennaro {
+
+namespace {
+
+double ToInches(double v, QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter: return v / 25.4;
+    case QPageLayout::Point: return v / 72.0;
+    case QPageLayout::Inch: return v;
+    case QPageLayout::Pica: return v / 6.0;
+    case QPageLayout::Didot: return v * 0.376065 / 25.4;
+    case QPageLayout::Cicero: return v * 4.51278 / 25.4;
+    }
+    return v;
+}
+
+bool PageSizeOfCode(int code, QPageSize::PageSizeId& id)
+{
+    switch (code) {
+    case TReportPrinter::kPaperLetter: id = QPageSize::Letter; return true;
+    case TReportPrinter::kPaperLegal: id = QPageSize::Legal; return true;
+    case TReportPrinter::kPaperA3: id = QPageSize::A3; return true;
+    case TReportPrinter::kPaperA4: id = QPageSize::A4; return true;
+    case TReportPrinter::kPaperA5: id = QPageSize::A5; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+QString TReportPrinter::PdfPrinterName()
+{
+    return QStringLiteral("Print to PDF file");
+}
+
+QStringList TReportPrinter::PrinterNames()
+{
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    names.removeAll(PdfPrinterName());
+    names.append(PdfPrinterName());
+    return names;
+}
+
+TReportPrinter::TReportPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty() || !SelectPrinter(name))
+        SelectPrinter(PdfPrinterName());
+}
+
+TReportPrinter::~TReportPrinter()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+bool TReportPrinter::SelectPrinter(const QString& name)
+{
+    if (!PrinterNames().contains(name))
+        return false;
+    const QString file = pdf_ ? printer_->outputFileName() : QString();
+    pdf_ = name == PdfPrinterName();
+    if (pdf_) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(file);
+    } else {
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        printer_->setOutputFileName(QString());
+        printer_->setPrinterName(name);
+    }
+    name_ = name;
+    ApplyPaper();
+    SetCopies(Copies());
+    return true;
+}
+
+int TReportPrinter::PrinterIndex() const
+{
+    return static_cast<int>(PrinterNames().indexOf(name_));
+}
+
+bool TReportPrinter::SetPrinterIndex(int index)
+{
+    const QStringList names = PrinterNames();
+    return index >= 0 && index < names.size() && SelectPrinter(names.at(index));
+}
+
+QString TReportPrinter::OutputFileName() const
+{
+    return pdf_ ? printer_->outputFileName() : QString();
+}
+
+void TReportPrinter::SetOutputFileName(const QString& fileName)
+{
+    if (pdf_)
+        printer_->setOutputFileName(fileName);
+}
+
+void TReportPrinter::SetTitle(const QString& title)
+{
+    printer_->setDocName(title);
+    printer_->setCreator(title);
+}
+
+bool TReportPrinter::SetPaperSize(int code)
+{
+    QPageSize::PageSizeId id;
+    if (!PageSizeOfCode(code, id))
+        return false;
+    paperCode_ = code;
+    ApplyPaper();
+    return true;
+}
+
+void TReportPrinter::ApplyPaper()
+{
+    QPageSize::PageSizeId id = QPageSize::Letter;
+    PageSizeOfCode(paperCode_, id);
+    printer_->setFullPage(true);
+    printer_->setPageSize(QPageSize(id));
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    RefreshMetrics();
+}
+
+QSizeF TReportPrinter::PaperSizeInches() const
+{
+    return printer_->pageLayout().pageSize().size(QPageSize::Inch);
+}
+
+void TReportPrinter::RefreshMetrics()
+{
+    const QPageLayout layout = printer_->pageLayout();
+    const QMarginsF m = layout.minimumMargins();
+    const QPageLayout::Unit u = layout.units();
+    SetDeviceMetrics(printer_->logicalDpiX(), printer_->logicalDpiY(),
+                     QMarginsF(ToInches(m.left(), u), ToInches(m.top(), u), ToInches(m.right(), u),
+                               ToInches(m.bottom(), u)));
+}
+
+void TReportPrinter::SyncFromPrinter()
+{
+    // The dialogs may have chosen another printer or file.
+    if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        pdf_ = true;
+        name_ = PdfPrinterName();
+    } else {
+        pdf_ = false;
+        name_ = printer_->printerName();
+    }
+    printer_->setFullPage(true);
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    RefreshMetrics();
+}
+
+bool TReportPrinter::PrintDialog(QWidget* parent)
+{
+    QPrintDialog dialog(printer_.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    SyncFromPrinter();
+    SetCopies(printer_->copyCount());
+    return true;
+}
+
+bool TReportPrinter::PrinterSetupDialog(QWidget* parent)
+{
+    QPageSetupDialog dialog(printer_.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    SyncFromPrinter();
+    return true;
+}
+
+int TReportPrinter::MaxCopies() const
+{
+    // A PDF file holds its pages once; viewers do not repeat them.
+    if (pdf_ || !printer_->supportsMultipleCopies())
+        return 1;
+    return 9999;
+}
+
+QString TReportPrinter::DriverName() const
+{
+    if (pdf_)
+        return QStringLiteral("PDF");
+    return QPrinterInfo::printerInfo(name_).makeAndModel();
+}
+
+QString TReportPrinter::PortName() const
+{
+    return pdf_ ? printer_->outputFileName() : name_;
+}
+
+void TReportPrinter::PassCopiesToDriver(int copies)
+{
+    printer_->setCopyCount(copies);
+}
+
+bool TReportPrinter::BeginDocument()
+{
+    if (pdf_ && printer_->outputFileName().isEmpty())
+        return false;
+    printer_->setFullPage(true);
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    RefreshMetrics();
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        painter_.reset();
+        return false;
+    }
+    PreparePainter(*painter_, true);
+    SetPainter(painter_.get());
+    return true;
+}
+
+void TReportPrinter::BeginNextPage()
+{
+    if (!painter_)
+        return;
+    printer_->newPage();
+    PreparePainter(*painter_, true);
+}
+
+void TReportPrinter::AbortDocument()
+{
+    if (painter_ && !pdf_)
+        printer_->abort();
+}
+
+void TReportPrinter::EndDocument()
+{
+    SetPainter(nullptr);
+    if (!painter_)
+        return;
+    if (painter_->isActive())
+        painter_->end();
+    painter_.reset();
+    // A cancelled PDF job leaves no half-written file behind.
+    if (pdf_ && Aborted())
+        QFile::remove(printer_->outputFileName());
+}
+
+} // namespace pennaro

@@ -1,6 +1,6 @@
 #include "design/Glines.h"
 #include "design/Glshapes.h"
-#include "platform/PainterPrintSurface.h"
+#include "printengine/PainterPrintSurface.h"
 
 #include <QImage>
 #include <QPainter>
