@@ -1,5 +1,7 @@
 #include "BatchCommands.h"
 
+#include "Main.h"
+#include "Preferences.h"
 #include "design/ElementClasses.h"
 #include "design/GGraphc.h"
 #include "design/OffscreenPanel.h"
@@ -9,8 +11,13 @@
 #include "files/LabelObjectFiler.h"
 #include "files/StreamDump.h"
 #include "platform/Numeric.h"
+#include "printengine/ReportPrinter.h"
+#include "printing/CardSheetRun.h"
+#include "printing/Editlo.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 #include <QImageWriter>
 
 namespace pennaro {
@@ -23,7 +30,9 @@ constexpr int kCardHeight = 192; // 2 inches
 const char* kUsage =
     "usage: pennaro-batch dump FILE\n"
     "       pennaro-batch resave IN OUT\n"
-    "       pennaro-batch render IN OUT.png [--zoom Z] [--size WxH]\n";
+    "       pennaro-batch render IN OUT.png [--zoom Z] [--size WxH]\n"
+    "       pennaro-batch print IN OUT.pdf [--sheets N] [--positions LIST] [--outline]\n"
+    "                     [--layout K] [--nudges TOP,LEFT,VSPACE,HSPACE]\n";
 
 QByteArray ReadWholeFile(const QString& fileName)
 {
@@ -102,6 +111,86 @@ int Render(const QStringList& args, QTextStream& err)
     return 0;
 }
 
+// The printing run without windows, into a PDF: the preferences' layout and
+// nudges unless options say otherwise, every position unless --positions
+// names some, the background art of the design's companion file.
+int Print(const QStringList& args, QTextStream& err)
+{
+    Preferences prefs = LoadPreferences();
+    int sheets = 1;
+    bool outline = false;
+    QString positions;
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        const QString& a = args[i];
+        bool ok = true;
+        if (a == QLatin1String("--outline")) {
+            outline = true;
+        } else if (a == QLatin1String("--sheets") && i + 1 < args.size()) {
+            sheets = args[++i].toInt(&ok);
+            ok = ok && sheets >= 1 && sheets <= 9999;
+        } else if (a == QLatin1String("--positions") && i + 1 < args.size()) {
+            positions = args[++i];
+        } else if (a == QLatin1String("--layout") && i + 1 < args.size()) {
+            const int k = args[++i].toInt(&ok);
+            ok = ok && k >= 0 && k < kPredefinedLayoutCount;
+            if (ok)
+                ApplyPredefinedLayout(prefs.Layout, k);
+        } else if (a == QLatin1String("--nudges") && i + 1 < args.size()) {
+            const QStringList n = args[++i].split(QLatin1Char(','));
+            ok = n.size() == 4;
+            int v[4] = {};
+            for (int k = 0; ok && k < 4; ++k)
+                v[k] = n[k].toInt(&ok);
+            if (ok)
+                prefs.Nudges = PrintNudges{v[0], v[1], v[2], v[3]};
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            err << kUsage;
+            return 1;
+        }
+    }
+    const QByteArray data = ReadWholeFile(args[1]);
+    TComponent owner(nullptr);
+    OffscreenPanel panel(kCardWidth, kCardHeight);
+    LoadInto(owner, panel, data, false);
+
+    CardRunSettings run = MakeRunSettings(prefs.Layout, prefs.Nudges.TopMarginNudge, prefs.Nudges.LeftMarginNudge,
+                                          prefs.Nudges.VerticalSpacing, prefs.Nudges.HorizontalSpacing);
+    if (!ParsePositionList(positions, run.Across * run.Down, run.Selected)) {
+        err << "pennaro-batch: --positions takes card numbers from 1 to " << run.Across * run.Down
+            << ", such as 1,2,5-7\n";
+        return 1;
+    }
+    run.OutlineOnly = outline;
+
+    CardRunHooks hooks;
+    QFile companion(TMainScreen::CompanionFileName(QFileInfo(args[1]).absoluteFilePath()));
+    if (companion.open(QIODevice::ReadOnly | QIODevice::Text))
+        hooks.Background = LoadRunBackground(QTextStream(&companion).readLine());
+    hooks.PrintElements = [&panel](TBaseReport& report, double x, double y) {
+        for (TControl* c : panel.Controls())
+            if (auto* e = dynamic_cast<TGGraphicControl*>(c))
+                e->PrintTo(report, x, y);
+    };
+
+    TReportPrinter printer;
+    printer.SelectPrinter(TReportPrinter::PdfPrinterName());
+    printer.SetOutputFileName(args[2]);
+    printer.SetTitle(QStringLiteral("Pennaro"));
+    printer.SetPaperSize(prefs.Layout.Papersize == 1 ? TReportPrinter::kPaperLetter : TReportPrinter::kPaperA4);
+    printer.OnBeforePrint = [&](TBaseReport& report) { run.SheetCount = PrepareCopies(report, sheets, true); };
+    printer.OnPrint = [&](TBaseReport& report) {
+        panel.SetPrinting(true);
+        PrintCardSheets(report, run, hooks);
+        panel.SetPrinting(false);
+    };
+    if (!printer.Execute())
+        throw filer_errors::CreateError(args[2]);
+    return 0;
+}
+
 } // namespace
 
 int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -110,7 +199,8 @@ int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString command = args.value(0);
     const bool usageOk = (command == QLatin1String("dump") && args.size() == 2) ||
                          (command == QLatin1String("resave") && args.size() == 3) ||
-                         (command == QLatin1String("render") && args.size() >= 3);
+                         (command == QLatin1String("render") && args.size() >= 3) ||
+                         (command == QLatin1String("print") && args.size() >= 3);
     if (!usageOk) {
         err << kUsage;
         return 1;
@@ -120,6 +210,8 @@ int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return Dump(args, out);
         if (command == QLatin1String("resave"))
             return Resave(args);
+        if (command == QLatin1String("print"))
+            return Print(args, err);
         return Render(args, err);
     } catch (const Exception& e) {
         err << e.Message() << '\n';

@@ -104,6 +104,22 @@ private slots:
         QVERIFY(timer.elapsed() < 30000);
     }
 
+    void printsSheetsIntoAPdf()
+    {
+        const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+        QCOMPARE(Batch({QStringLiteral("print"), Data("card.pnr"), pdf, QStringLiteral("--sheets"), QStringLiteral("3"),
+                        QStringLiteral("--positions"), QStringLiteral("1,2,5-7")})
+                     .status,
+                 0);
+        const QByteArray bytes = ReadFile(pdf);
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+        QCOMPARE(Batch({QStringLiteral("print"), Data("card.pnr"), pdf, QStringLiteral("--positions"),
+                        QStringLiteral("11")})
+                     .status,
+                 1);
+    }
+
     void unreadableFilesEndWithTheirMessage()
     {
         const QString missing = dir.filePath(QStringLiteral("missing.pnr"));

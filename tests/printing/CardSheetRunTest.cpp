@@ -1,0 +1,186 @@
+// The sheet loop: where every card lands, sheet after sheet.
+
+#include "printing/CardSheetRun.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pennaro;
+
+namespace {
+
+// A report that writes down the rectangles drawn and the pages started.
+class RecordingReport : public TBaseReport {
+public:
+    explicit RecordingReport(int maxCopies = 1) : maxCopies_(maxCopies) {}
+    std::vector<QRectF> rects;
+    std::vector<int> pages;
+    void Rectangle(double x1, double y1, double x2, double y2) override
+    {
+        rects.push_back(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+        pages.push_back(CurrentPage());
+    }
+    int MaxCopies() const override { return maxCopies_; }
+
+private:
+    int maxCopies_;
+};
+
+CardRunSettings DefaultRun()
+{
+    return MakeRunSettings(CardSheetLayout{}, 0, 0, 0, 0);
+}
+
+} // namespace
+
+class CardSheetRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tenCardsOnTheDefaultSheet()
+    {
+        RecordingReport report;
+        CardRunSettings run = DefaultRun();
+        run.OutlineOnly = true;
+        QList<int> cards;
+        CardRunHooks hooks;
+        hooks.CardStarted = [&](int n) { cards << n; };
+        PrintCardSheets(report, run, hooks);
+        QCOMPARE(cards, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(report.rects.size(), std::size_t(10));
+        const double xs[] = {0.75, 4.25};
+        const double ys[] = {0.5, 2.5, 4.5, 6.5, 8.5};
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(report.rects[i].topLeft(), QPointF(xs[i % 2], ys[i / 2]));
+            QCOMPARE(report.rects[i].size(), QSizeF(3.5, 2.0));
+        }
+    }
+
+    void nudgesMoveTheCards()
+    {
+        RecordingReport report;
+        CardRunSettings run = MakeRunSettings(CardSheetLayout{}, 2, 0, 1, 0);
+        run.OutlineOnly = true;
+        PrintCardSheets(report, run, {});
+        // Top nudge 2: every card 1/16 inch lower; vertical spacing 1: row r another r/32.
+        QCOMPARE(report.rects[0].top(), 0.5 + 0.0625);
+        QCOMPARE(report.rects[8].top(), 8.5 + 0.0625 + 4 * 0.03125);
+        QCOMPARE(report.rects[1].left(), 4.25);
+    }
+
+    void everySheetOfTheRun()
+    {
+        RecordingReport report;
+        CardRunSettings run = DefaultRun();
+        run.OutlineOnly = true;
+        run.SheetCount = PrepareCopies(report, 3, true); // the driver makes no copies
+        QCOMPARE(run.SheetCount, 3);
+        PrintCardSheets(report, run, {});
+        QCOMPARE(report.rects.size(), std::size_t(30));
+        QCOMPARE(report.pages.front(), 1);
+        QCOMPARE(report.pages.back(), 3);
+
+        RecordingReport copier(100); // a driver that makes the copies itself
+        QCOMPARE(PrepareCopies(copier, 3, true), 1);
+        QCOMPARE(copier.Copies(), 3);
+        RecordingReport full(3); // not below the driver's maximum: the loop prints them
+        QCOMPARE(PrepareCopies(full, 3, true), 3);
+        QCOMPARE(full.Copies(), 1);
+    }
+
+    void largeSheetsPrintEveryPosition()
+    {
+        CardSheetLayout layout;
+        layout.Across = 3;
+        layout.Down = 7;
+        RecordingReport report;
+        CardRunSettings run = MakeRunSettings(layout, 0, 0, 0, 0);
+        run.OutlineOnly = true;
+        QVERIFY(ParsePositionList(QStringLiteral("1,11,21"), 21, run.Selected));
+        PrintCardSheets(report, run, {});
+        QCOMPARE(report.rects.size(), std::size_t(3));
+        QCOMPARE(report.rects[2].topLeft(), QPointF(0.75 + 2 * 3.5, 0.5 + 6 * 2.0));
+    }
+
+    void previewShowsTheFirstPositionOnly()
+    {
+        RecordingReport report;
+        CardRunSettings run = DefaultRun();
+        run.Preview = true;
+        int printed = 0;
+        CardRunHooks hooks;
+        hooks.PrintElements = [&](TBaseReport&, double x, double y) {
+            ++printed;
+            QCOMPARE(QPointF(x, y), QPointF(0.75, 0.5));
+        };
+        PrintCardSheets(report, run, hooks);
+        QCOMPARE(printed, 1);
+        QCOMPARE(report.rects.size(), std::size_t(1)); // the silver outline
+        // Position 1 not selected: an empty page.
+        RecordingReport empty;
+        run.Selected[0] = false;
+        printed = 0;
+        PrintCardSheets(empty, run, hooks);
+        QCOMPARE(printed, 0);
+        QVERIFY(empty.rects.empty());
+    }
+
+    void stopEndsTheLoop()
+    {
+        RecordingReport report;
+        CardRunSettings run = DefaultRun();
+        run.OutlineOnly = true;
+        int cards = 0;
+        CardRunHooks hooks;
+        hooks.CardStarted = [&](int) { ++cards; };
+        hooks.StopRequested = [&] { return cards == 4; };
+        PrintCardSheets(report, run, hooks);
+        QCOMPARE(cards, 4);
+    }
+
+    void backgroundFileRule()
+    {
+        QTemporaryDir dir;
+        QImage art(8, 4, QImage::Format_RGB32);
+        art.fill(Qt::red);
+        const QString old = dir.filePath(QStringLiteral("logo.bmp.old"));
+        QVERIFY(art.save(old, "BMP"));
+        QCOMPARE(LoadRunBackground(old).size(), QSize(8, 4));
+        const QString png = dir.filePath(QStringLiteral("logo.png"));
+        QVERIFY(art.save(png, "PNG"));
+        QVERIFY(LoadRunBackground(png).isNull());
+        QVERIFY(LoadRunBackground(dir.filePath(QStringLiteral("gone.bmp"))).isNull());
+        QVERIFY(LoadRunBackground(QString()).isNull());
+    }
+
+    void positionLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("selected"); // '1' per selected position of 10
+        QTest::newRow("all") << "" << true << "1111111111";
+        QTest::newRow("list and range") << "1,2,5-7" << true << "1100111000";
+        QTest::newRow("spaces") << " 3 , 10 " << true << "0010000001";
+        QTest::newRow("beyond the sheet") << "11" << false << "";
+        QTest::newRow("zero") << "0" << false << "";
+        QTest::newRow("backwards range") << "7-5" << false << "";
+        QTest::newRow("words") << "first" << false << "";
+    }
+    void positionLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QString, selected);
+        std::vector<bool> flags;
+        QCOMPARE(ParsePositionList(text, 10, flags), ok);
+        if (!ok)
+            return;
+        QString got;
+        for (bool f : flags)
+            got += f ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(got, selected);
+    }
+};
+
+QTEST_MAIN(CardSheetRunTest)
+#include "CardSheetRunTest.moc"
