@@ -16,6 +16,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "printing/Editlo.h"
+#include "printing/Printft.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -233,7 +234,7 @@ void TMainScreen::BuildMenus()
     add(fileMenu_, "mnuPreview", "Pre&view", {});
     fileMenu_->addSeparator();
     add(fileMenu_, "mnuPrinterSetup", "Printer S&etup", {});
-    add(fileMenu_, "mnuPrinterFineTuning", "Printer Fine &Tuning", {});
+    add(fileMenu_, "mnuPrinterFineTuning", "Printer Fine &Tuning", [this] { mnuPrinterFineTuningClick(); });
     add(fileMenu_, "mnuPrintOutlineTestPage", "Print O&utline Test Page", {});
     fileMenu_->addSeparator();
     add(fileMenu_, "Exit1", "E&xit", [this] { close(); });
@@ -908,6 +909,21 @@ void TMainScreen::mnuSetorChangeBackgroundArtClick()
     BackgroundFileName = choice.FileName;
     BusinessCardPanel->update();
     SetChangesMade(true);
+}
+
+void TMainScreen::mnuPrinterFineTuningClick()
+{
+    LoadPreferences();
+    TPrintFineTune dialog(this);
+    dialog.ShowHelpTopic = [](int topic) { ShowHelpTopic(topic); };
+    const PrintNudges& n = Prefs.Nudges;
+    dialog.SetValues(FineTuneValues{n.TopMarginNudge, n.LeftMarginNudge, n.VerticalSpacing, n.HorizontalSpacing});
+    CenterForm(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const FineTuneValues v = dialog.Values();
+    Prefs.Nudges = PrintNudges{v.TopMarginNudge, v.LeftMarginNudge, v.VerticalSpacing, v.HorizontalSpacing};
+    SavePreferences();
 }
 
 void TMainScreen::About1Click()

@@ -79,6 +79,7 @@ public:
     void ChangeCardLayout1Click();
     void PersonalInformation1Click();
     void mnuSetorChangeBackgroundArtClick();
+    void mnuPrinterFineTuningClick();
     void About1Click();
 
     // The companion file of a design: the path cut before its first dot,
