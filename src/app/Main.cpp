@@ -16,9 +16,17 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 #include "printing/Editlo.h"
+#include "printing/CardSheetRun.h"
+#include "printing/Prevue.h"
 #include "printing/Printft.h"
+#include "printing/Printlbl.h"
+#include "printing/Selectsl.h"
+#include "printing/Warnbot.h"
+#include "printengine/ReportFiler.h"
+#include "printengine/ReportPrinter.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -230,12 +238,12 @@ void TMainScreen::BuildMenus()
     add(fileMenu_, "mnuSaveAsBitmap", "Save As Bitmap", {});
     add(fileMenu_, "mnuSaveAsJPG", "Save As JPG", {});
     fileMenu_->addSeparator();
-    add(fileMenu_, "mnuPrint", "&Print", {});
-    add(fileMenu_, "mnuPreview", "Pre&view", {});
+    add(fileMenu_, "mnuPrint", "&Print", [this] { mnuPrintClick(); });
+    add(fileMenu_, "mnuPreview", "Pre&view", [this] { mnuPreviewClick(); });
     fileMenu_->addSeparator();
-    add(fileMenu_, "mnuPrinterSetup", "Printer S&etup", {});
+    add(fileMenu_, "mnuPrinterSetup", "Printer S&etup", [this] { mnuPrinterSetupClick(); });
     add(fileMenu_, "mnuPrinterFineTuning", "Printer Fine &Tuning", [this] { mnuPrinterFineTuningClick(); });
-    add(fileMenu_, "mnuPrintOutlineTestPage", "Print O&utline Test Page", {});
+    add(fileMenu_, "mnuPrintOutlineTestPage", "Print O&utline Test Page", [this] { mnuPrintOutlineTestPageClick(); });
     fileMenu_->addSeparator();
     add(fileMenu_, "Exit1", "E&xit", [this] { close(); });
 
@@ -314,8 +322,8 @@ void TMainScreen::BuildBottomBar()
     save->setDefault(true);
     save->setVisible(false);
     button("Cancelbutton", "Cancel", [this] { CancelbuttonClick(); })->setVisible(false);
-    button("PrintButton", "&Print", {})->setEnabled(false);
-    button("Previewbutton", "Pre&view", {})->setEnabled(false);
+    button("PrintButton", "&Print", [this] { mnuPrintClick(); })->setEnabled(false);
+    button("Previewbutton", "Pre&view", [this] { mnuPreviewClick(); })->setEnabled(false);
     button("Helpbutton", "&Help", [] { ShowHelpTopic(HelpTopic::MainWindow); });
     button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); });
     button("CloseButton", "E&xit", [this] { close(); });
@@ -387,7 +395,9 @@ void TMainScreen::SetTool(TLPanelState state)
 
 void TMainScreen::SelectAllLabels()
 {
-    SelectedPositions.fill(true);
+    SelectedPositions.assign(static_cast<std::size_t>(std::max(0, Prefs.Layout.Across)) *
+                                 static_cast<std::size_t>(std::max(0, Prefs.Layout.Down)),
+                             true);
 }
 
 void TMainScreen::LoadPreferences()
@@ -909,6 +919,157 @@ void TMainScreen::mnuSetorChangeBackgroundArtClick()
     BackgroundFileName = choice.FileName;
     BusinessCardPanel->update();
     SetChangesMade(true);
+}
+
+TReportPrinter& TMainScreen::MainReportPrinter()
+{
+    if (!printer_) {
+        printer_ = std::make_unique<TReportPrinter>();
+        printer_->SetTitle(QStringLiteral("Pennaro"));
+    }
+    return *printer_;
+}
+
+void TMainScreen::mnuPrinterSetupClick()
+{
+    MainReportPrinter().PrinterSetupDialog(this);
+}
+
+bool TMainScreen::DoPageSetup()
+{
+    TSelectSpecificLabels dialog(this);
+    dialog.ShowHelpTopic = [](int topic) { ShowHelpTopic(topic); };
+    dialog.ShowMessage = [](const QString& text) { ShowInformation(text); };
+    dialog.SetLayout(Prefs.Layout);
+    dialog.SetSelectedPositions(FitSelection(SelectedPositions, Prefs.Layout));
+    const QStringList names = TReportPrinter::PrinterNames();
+    dialog.SetPrinters(std::vector<QString>(names.begin(), names.end()), MainReportPrinter().PrinterName());
+    CenterForm(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    SelectedPositions = dialog.SelectedPositions();
+    MainReportPrinter().SelectPrinter(dialog.PrinterName());
+    MainReportPrinter().SetCopies(dialog.SheetCount());
+    return true;
+}
+
+// The PDF printer writes a file: ask for it before the job starts.
+static bool ChoosePdfFile(TReportPrinter& printer, const QString& designName)
+{
+    if (!printer.IsPdfPrinter())
+        return true;
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Print to PDF file");
+    request.folder = QDir::homePath();
+    request.filter = QStringLiteral("PDF File|*.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.proposedName = (designName.isEmpty() ? QStringLiteral("cards") : QFileInfo(designName).completeBaseName()) +
+                           QStringLiteral(".pdf");
+    const QString file = ExecuteFileDialog(request);
+    if (file.isEmpty())
+        return false;
+    printer.SetOutputFileName(file);
+    return true;
+}
+
+void TMainScreen::mnuPrintClick()
+{
+    PrintToPrinter = true;
+    MainReportPrinter().SetPaperSize(Prefs.Layout.Papersize);
+    BusinessCardPanel->SetPreviewMode(false);
+    OutlineOnly = false;
+    if (!DoPageSetup())
+        return;
+    MainReportPrinter().RefreshMetrics();
+    QCoreApplication::processEvents();
+    const double bottom = MainReportPrinter().UnprintableBottom();
+    if (NeedsBottomMarginWarning(bottom, SelectedPositions, Prefs.ShowBottomMarginWarning)) {
+        TWarnBottomMargin warning(bottom, this);
+        warning.ShowHelpTopic = [](int topic) { ShowHelpTopic(topic); };
+        CenterForm(&warning);
+        const bool go = warning.exec() == QDialog::Accepted;
+        if (warning.DontShowAgain()) {
+            Prefs.ShowBottomMarginWarning = false;
+            SavePreferences();
+        }
+        if (!go)
+            return;
+    }
+    DoPrint();
+}
+
+void TMainScreen::mnuPreviewClick()
+{
+    PrintToPrinter = false;
+    MainReportPrinter().SetPaperSize(Prefs.Layout.Papersize);
+    BusinessCardPanel->SetPreviewMode(true);
+    OutlineOnly = false;
+    DoPrint();
+}
+
+void TMainScreen::mnuPrintOutlineTestPageClick()
+{
+    PrintToPrinter = true;
+    OutlineOnly = true;
+    if (!MainReportPrinter().PrintDialog(this))
+        return;
+    DoPrint();
+}
+
+void TMainScreen::DoPrint()
+{
+    if (PrintToPrinter && !ChoosePdfFile(MainReportPrinter(), CurrentFileName))
+        return;
+    const float zoom = BusinessCardPanel->Scale();
+    BusinessCardPanel->SetScale(1.0f);
+    QCoreApplication::processEvents();
+
+    CardRunSettings run = MakeRunSettings(Prefs.Layout, Prefs.Nudges.TopMarginNudge, Prefs.Nudges.LeftMarginNudge,
+                                          Prefs.Nudges.VerticalSpacing, Prefs.Nudges.HorizontalSpacing);
+    run.Selected = FitSelection(SelectedPositions, Prefs.Layout);
+    run.SheetCount = std::max(1, MainReportPrinter().Copies());
+    MainReportPrinter().SetCopies(1);
+    run.OutlineOnly = OutlineOnly;
+    run.Preview = !PrintToPrinter;
+    CardRunHooks hooks;
+    hooks.PrintElements = [this](TBaseReport& report, double x, double y) {
+        BusinessCardPanel->PrintElements(report, x, y);
+    };
+
+    QByteArray recording;
+    QBuffer stream(&recording);
+    TReportFiler filer;
+    TBaseReport* engine = &MainReportPrinter();
+    if (!PrintToPrinter) {
+        stream.open(QIODevice::WriteOnly);
+        filer.MatchPrinter(MainReportPrinter());
+        filer.SetStream(&stream);
+        engine = &filer;
+    }
+    bool aborted = true;
+    {
+        TLabelPrinter status(*engine, run, hooks, PrintToPrinter, BusinessCardPanel->HasStyledElements(), this);
+        status.BackgroundFileName = BackgroundFileName;
+        status.Confirm = [](const QString& question) { return AskYesNo(question, QStringLiteral("Pennaro")); };
+        status.PrintingChanged = [this](bool on) { BusinessCardPanel->SetPrinting(on); };
+        CenterForm(&status);
+        status.exec();
+        aborted = status.JobAborted();
+    }
+    if (!PrintToPrinter && !aborted) {
+        stream.close();
+        TPreviewForm preview(this);
+        preview.setWindowTitle(QStringLiteral("Preview Business Cards"));
+        preview.ShowHelpTopic = [](int topic) { ShowHelpTopic(topic); };
+        preview.RestorePlacement = [](QWidget& w) { RestoreFormPlacement(w, [](QWidget& d) { CenterForm(&d); }); };
+        preview.SavePlacement = [](QWidget& w) { SaveFormPlacement(w); };
+        preview.SetRecording(recording);
+        preview.resize(720, 640); // until a placement of its own is stored
+        CenterForm(&preview);
+        preview.exec();
+    }
+    BusinessCardPanel->SetScale(zoom);
 }
 
 void TMainScreen::mnuPrinterFineTuningClick()

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -21,6 +23,7 @@ class QToolButton;
 
 namespace pennaro {
 class TAssistantWex;
+class TReportPrinter;
 }
 
 namespace pennaro {
@@ -43,7 +46,8 @@ public:
     bool Busy = false;
     bool PrintToPrinter = true;
     bool OutlineOnly = false;
-    std::array<bool, 10> SelectedPositions{};
+    // One flag per position of the sheet (Across x Down), row by row.
+    std::vector<bool> SelectedPositions;
     bool PrinterAvailable = false;
     Preferences Prefs;
     QStringList RecentFiles;
@@ -80,6 +84,16 @@ public:
     void PersonalInformation1Click();
     void mnuSetorChangeBackgroundArtClick();
     void mnuPrinterFineTuningClick();
+    void mnuPrintClick();
+    void mnuPreviewClick();
+    void mnuPrintOutlineTestPageClick();
+    void mnuPrinterSetupClick();
+    // The "Print Cards" dialog; false on Cancel.
+    bool DoPageSetup();
+    void DoPrint();
+    // The print engine's printer (the PDF printer asks for its file when a
+    // job starts).
+    TReportPrinter& MainReportPrinter();
     void About1Click();
 
     // The companion file of a design: the path cut before its first dot,
@@ -133,6 +147,7 @@ private:
     QAction* recentSeparator_ = nullptr;
     std::vector<QAction*> recentActions_;
     bool activated_ = false;
+    std::unique_ptr<TReportPrinter> printer_;
 };
 
 } // namespace pennaro

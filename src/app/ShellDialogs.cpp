@@ -60,7 +60,7 @@ void CenterForm(QWidget* dialog)
 {
     QWidget* main = MainWindow();
     // A dialog not shown yet has no size of its own: lay it out first.
-    if (!dialog->isVisible())
+    if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();
     const QSize size = dialog->frameGeometry().size();
     if (main == nullptr || dialog == main || main->isMaximized()) {
