@@ -9,6 +9,7 @@ packages=(
   fonts-liberation fonts-symbola
   clang libclang-rt-14-dev
   libbenchmark-dev
+  poppler-utils
   xvfb xauth
 )
 

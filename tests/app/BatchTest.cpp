@@ -120,6 +120,38 @@ private slots:
                  1);
     }
 
+    void outlinesLandOnTheirPositions()
+    {
+        // Letter paper at 20 dots per inch: the default layout's ten cards
+        // at x = 0.75 and 4.25 inches, y = 0.5 to 8.5 inches, 3.5 x 2 inches.
+        const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
+        QCOMPARE(Batch({QStringLiteral("print"), Data("card.pnr"), pdf, QStringLiteral("--outline")}).status, 0);
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                                                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("outline"))});
+        if (!raster.waitForFinished(30000) || raster.exitCode() != 0)
+            QSKIP("pdftoppm is not installed");
+        const QImage page(dir.filePath(QStringLiteral("outline.png")));
+        QCOMPARE(page.size(), QSize(170, 220));
+        // A hairline at 20 dpi is a light grey pixel next to where it lies.
+        auto ink = [&](double xInches, double yInches) {
+            const int cx = int(xInches * 20), cy = int(yInches * 20);
+            for (int y = cy - 1; y <= cy + 1; ++y)
+                for (int x = cx - 1; x <= cx + 1; ++x)
+                    if (page.valid(x, y) && qGray(page.pixel(x, y)) < 235)
+                        return true;
+            return false;
+        };
+        for (double x : {0.75, 4.25})
+            for (double y : {0.5, 2.5, 4.5, 6.5, 8.5}) {
+                QVERIFY2(ink(x, y + 1.0), qPrintable(QStringLiteral("left edge at %1, %2").arg(x).arg(y)));
+                QVERIFY2(ink(x + 1.75, y), qPrintable(QStringLiteral("top edge at %1, %2").arg(x).arg(y)));
+                QVERIFY(!ink(x + 1.75, y + 1.0)); // inside: outlines only
+                QVERIFY(!ink(x - 0.25, y + 1.0)); // a quarter inch left of the card's edge
+            }
+        QVERIFY(!ink(4.0, 10.75)); // below the last row
+    }
+
     void unreadableFilesEndWithTheirMessage()
     {
         const QString missing = dir.filePath(QStringLiteral("missing.pnr"));
