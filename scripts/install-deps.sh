@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   libbenchmark-dev
   poppler-utils
+  cups printer-driver-cups-pdf
   xvfb xauth
 )
 
