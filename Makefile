@@ -24,6 +24,7 @@ run: build
 	  echo "  $(BUILD_DIR)/bin/pennaro-batch dump DESIGN.PNR"; \
 	  echo "  $(BUILD_DIR)/bin/pennaro-batch render DESIGN.PNR card.png --zoom 2"; \
 	  echo "  $(BUILD_DIR)/bin/pennaro-batch resave IN.PNR OUT.PNR"; \
+	  echo "  $(BUILD_DIR)/bin/pennaro-batch print DESIGN.PNR cards.pdf --sheets 2"; \
 	else \
 	  $(BUILD_DIR)/bin/pennaro $(ARGS); \
 	fi
