@@ -1,6 +1,6 @@
 #include "ConfigInfo.h"
 
-#include "ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 #include "platform/Screen.h"
 
 #include <QFile>

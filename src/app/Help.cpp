@@ -1,6 +1,6 @@
 #include "Help.h"
 
-#include "ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 
 #include <QAction>
 #include <QCoreApplication>

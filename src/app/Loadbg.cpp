@@ -1,6 +1,6 @@
 #include "Loadbg.h"
 
-#include "ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 #include "design/Gbasepnl.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ProgramFolder.h"

@@ -6,9 +6,10 @@
 #include "Help.h"
 #include "Loadbg.h"
 #include "Persinfo.h"
-#include "ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 #include "Splash.h"
 #include "controls/ContextHelp.h"
+#include "controls/HelpRequest.h"
 #include "ToolIcons.h"
 #include "files/FilerError.h"
 #include "platform/CommonDialogs.h"
@@ -199,6 +200,8 @@ void TMainScreen::BuildToolBar()
     AssistantWex1 = new TAssistantWex(this);
     AssistantWex1->SetTopics(MainScreenTopics());
     AssistantWex1->ShowHelpTopic = [](int topic) { ShowHelpTopic(topic); };
+    // The dialogs of the card's elements reach the help window through this.
+    SetHelpTopicShower([](int topic) { ShowHelpTopic(topic); });
     connect(assist, &QAction::triggered, this, [this] { AssistantWex1->Show(); });
     QAction* grid = bar->addAction(PaletteIcon("grid"), QStringLiteral("Grid"));
     grid->setObjectName(QStringLiteral("ShowGrid"));

@@ -2,7 +2,7 @@
 
 #include "controls/DialogButtons.h"
 
-#include "ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 
 #include <QDir>
 #include <QFont>

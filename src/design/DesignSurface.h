@@ -7,6 +7,8 @@
 #include "platform/Canvas.h"
 #include "platform/Control.h"
 
+#include <QStringList>
+
 namespace pennaro {
 
 class TGGraphicControl;
@@ -43,6 +45,10 @@ public:
     // Element edit commands of the context menu (on the selection when the
     // element is selected, else on the element alone).
     virtual void EditElement(TGGraphicControl* element, ElementEditCommand command) = 0;
+    // The user's personal information texts that text elements offer (name,
+    // company, title, address 1 to 3, phone 1 and 2, e-mail, fax); none on a
+    // plain design panel.
+    virtual QStringList PersonalInfoTexts() const { return {}; }
     // Runs after a file operation added elements (does nothing by default).
     virtual void AfterFileHook() {}
     // Attaches the panel's mouse handlers and zoom to every element.

@@ -3,6 +3,8 @@
 #include "Gbcshape.h"
 #include "Glines.h"
 #include "Glshapes.h"
+#include "elements/text/Glabel.h"
+#include "elements/text/Gsymbol.h"
 #include "files/ClassRegistry.h"
 
 namespace pennaro {
@@ -14,6 +16,9 @@ void RegisterElementClasses()
     r.Register(TGLineShape::StaticClass());
     r.Register(TGLabelShapes::StaticClass());
     r.Register(TBCShapes::StaticClass());
+    r.Register(TGPLabel::StaticClass());
+    r.Register(TGBusinessCardLabel::StaticClass());
+    r.Register(TGSymbolLabel::StaticClass());
 }
 
 } // namespace pennaro

@@ -3,9 +3,11 @@
 #include "files/LabelObjectFiler.h"
 #include "platform/Numeric.h"
 #include "platform/Published.h"
+#include "platform/Screen.h"
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPicture>
 
 namespace pennaro {
 
@@ -208,6 +210,23 @@ void TGGraphicControl::PaintOnPanel(QPainter* painter, const QRect& area)
 }
 
 void TGGraphicControl::PrintTo(TPrintSurface&, double, double) {}
+
+void TGGraphicControl::PrintThroughPicture(TPrintSurface& report, double x, double y)
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        TCanvas canvas;
+        canvas.Begin(&painter);
+        PaintTo(canvas, 0, 0);
+        canvas.End();
+    }
+    picture.setBoundingRect(QRect(0, 0, Width(), Height()));
+    const double ppi = PixelsPerInch();
+    report.PlayPicture(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi, y + (Top() + Height()) / ppi,
+                       picture);
+}
 
 void TGGraphicControl::MouseLeave()
 {

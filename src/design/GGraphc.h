@@ -101,6 +101,9 @@ public:
 
 protected:
     virtual void Paint();
+    // Prints the element as a vector picture of its box in element pixels,
+    // stretched over the element's rectangle on the page; text stays text.
+    void PrintThroughPicture(TPrintSurface& report, double x, double y);
     void BoundsNotice() override;
     TCanvas& DrawCanvas() { return *drawCanvas_; }
     bool LoadingOrReading() const { return HasState(csLoading | csReading); }

@@ -3,6 +3,8 @@
 #include "ElementClasses.h"
 #include "Gbcshape.h"
 #include "Glines.h"
+#include "elements/text/Glabel.h"
+#include "elements/text/Gsymbol.h"
 #include "files/ClassRegistry.h"
 
 #include <QPainter>
@@ -57,6 +59,25 @@ void TGBusinessCardPanel32::CreateElement(QRect r)
     case psRectangle: addShape(stRectangle); break;
     case psEllipse: addShape(stEllipse); break;
     case psRoundRectangle: addShape(stRoundRect); break;
+    case psLabel: {
+        auto* e = new TGBusinessCardLabel(ElementOwner());
+        e->SetParent(this);
+        e->Loaded();
+        e->SetCaption(QStringLiteral("Text"));
+        e->Font()->Assign(Font());
+        AddNewElement(e, box);
+        e->EditText();
+        e->GrowToText();
+        break;
+    }
+    case psSymbolLabel: {
+        auto* e = new TGSymbolLabel(ElementOwner());
+        e->Loaded();
+        AddNewElement(e, box);
+        e->ChooseSymbol();
+        e->GrowToText();
+        break;
+    }
     case psLine: {
         auto* e = new TGLineShape(ElementOwner());
         e->SetLineStyle(stVertical);

@@ -25,6 +25,8 @@ public:
     // Name, company, title, address 1 to 3, phone 1 and 2, e-mail, fax.
     std::array<QString, 10> PersonalInfo;
 
+    QStringList PersonalInfoTexts() const override { return QStringList(PersonalInfo.begin(), PersonalInfo.end()); }
+
     void CreateElement(QRect r) override;
     // The card as it looks on screen, without grid, outline or marks.
     QImage CreateCardBitmap() const;

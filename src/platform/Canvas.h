@@ -5,14 +5,35 @@
 // outline, and the pen's mode (XOR and the other raster modes) applies to
 // everything the pen and brush draw.
 
+#include "FontFaces.h"
 #include "Pen.h"
+#include "Font.h"
 
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <optional>
 
 class QPainter;
 
 namespace pennaro {
+
+// The measures of the canvas font, in pixels: the cell height is the ascent
+// plus the descent; the internal leading is what the cell holds above the
+// character height.
+struct TTextMetric {
+    int Height = 0;
+    int Ascent = 0;
+    int Descent = 0;
+    int InternalLeading = 0;
+    int ExternalLeading = 0;
+    int AveCharWidth = 0;
+};
+
+// Where text output puts its reference point: the top-left corner of the
+// character cell, or the middle of its bottom edge.
+enum class TTextAlign { TopLeft, BottomCenter };
 
 class TCanvas {
 public:
@@ -44,7 +65,38 @@ public:
     // The brush over the rectangle, whatever the pen's mode.
     void FillRect(const QRect& r);
 
+    // --- Text (in the font's colour, without background) ---------------------
+    // Measuring needs no painter: the canvas measures with the font alone.
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    // Rotation of text output, in tenths of a degree counter-clockwise.
+    int Escapement() const { return escapement_; }
+    void SetEscapement(int tenths) { escapement_ = tenths; }
+    TTextAlign TextAlign() const { return textAlign_; }
+    void SetTextAlign(TTextAlign a) { textAlign_ = a; }
+
+    TTextMetric TextMetrics() const;
+    // Width: the advances of the characters; height: the cell height.
+    QSize TextExtent(const QString& text) const;
+    int TextWidth(const QString& text) const { return TextExtent(text).width(); }
+    int TextHeight(const QString& text) const { return TextExtent(text).height(); }
+    void TextOut(int x, int y, const QString& text);
+    // As TextOut, drawing nothing outside the clip rectangle.
+    void TextRect(const QRect& clip, int x, int y, const QString& text);
+
 private:
+    struct ResolvedFont {
+        QString name;
+        int height = 0;
+        TFontStyles style = 0;
+        TFontPitch pitch = fpDefault;
+        TFontFace face;
+        QFont font;
+        std::optional<QFontMetrics> metrics;
+    };
+    const ResolvedFont& Resolved() const;
+    void DrawText(const QRect* clip, int x, int y, const QString& text);
+
     bool PreparePainter(TPenMode mode);
     void FillSpan(const QRect& deviceRect, TColor color);
     void PlotCosmeticLine(QPoint from, QPoint to);
@@ -55,6 +107,10 @@ private:
     TBrush brush_;
     QPoint origin_;
     QPoint penPos_;
+    TFont font_;
+    int escapement_ = 0;
+    TTextAlign textAlign_ = TTextAlign::TopLeft;
+    mutable ResolvedFont resolved_;
 };
 
 } // namespace pennaro

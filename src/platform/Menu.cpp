@@ -1,5 +1,7 @@
 #include "Menu.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -15,6 +17,19 @@ TMenuItem* TMenuItem::Add(QString caption, std::function<void()> onClick)
 {
     items_.push_back(std::make_unique<TMenuItem>(std::move(caption), std::move(onClick)));
     return items_.back().get();
+}
+
+TMenuItem* TMenuItem::Insert(int index, QString caption, std::function<void()> onClick)
+{
+    index = std::clamp(index, 0, Count());
+    auto it = items_.insert(items_.begin() + index, std::make_unique<TMenuItem>(std::move(caption), std::move(onClick)));
+    return it->get();
+}
+
+void TMenuItem::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        items_.erase(items_.begin() + index);
 }
 
 TMenuItem* TMenuItem::Find(const QString& caption) const

@@ -20,12 +20,17 @@ public:
     bool Checked = false;
     bool Visible = true;
     bool Enabled = true;
+    int Tag = 0;
     std::function<void()> OnClick;
 
     bool IsSeparator() const { return Caption == QLatin1String("-"); }
 
     TMenuItem* Add(QString caption, std::function<void()> onClick = {});
     TMenuItem* AddSeparator() { return Add(QStringLiteral("-")); }
+    // A new entry at position index (0 = first).
+    TMenuItem* Insert(int index, QString caption, std::function<void()> onClick = {});
+    // Removes and destroys the entry at position index.
+    void Delete(int index);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
     int Count() const { return static_cast<int>(items_.size()); }
     TMenuItem* Item(int i) const { return items_.at(static_cast<std::size_t>(i)).get(); }

@@ -5,6 +5,7 @@
 #include "Pen.h"
 
 class QImage;
+class QPicture;
 
 namespace pennaro {
 
@@ -22,6 +23,9 @@ public:
     virtual void Rectangle(double x1, double y1, double x2, double y2) = 0;
     virtual void RoundRect(double x1, double y1, double x2, double y2, double cornerWidth, double cornerHeight) = 0;
     virtual void Ellipse(double x1, double y1, double x2, double y2) = 0;
+    // The picture's bounding rectangle stretched into the rectangle between
+    // the two corners; text in it stays text.
+    virtual void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture) = 0;
 };
 
 } // namespace pennaro

@@ -3,7 +3,7 @@
 // navigation in the window, the folder lookup and the web site.
 
 #include "app/Help.h"
-#include "app/ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,7 @@
 // file commands with their dialogs answered by the test.
 
 #include "app/Main.h"
-#include "app/ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 #include "design/Gbcshape.h"
 #include "platform/CommonDialogs.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/Persinfo.h"
 #include "app/Preferences.h"
-#include "app/ShellDialogs.h"
+#include "controls/ShellDialogs.h"
 #include "platform/ProfileFile.h"
 
 #include <QDir>

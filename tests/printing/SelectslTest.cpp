@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(pennaro::CardSheetLayout)
+
 using namespace pennaro;
 
 namespace {
@@ -326,8 +328,6 @@ private slots:
         QVERIFY(dlg->grab().save(QStringLiteral("/tmp/print-cards-300.png")));
     }
 };
-
-Q_DECLARE_METATYPE(pennaro::CardSheetLayout)
 
 QTEST_MAIN(SelectslTest)
 #include "SelectslTest.moc"

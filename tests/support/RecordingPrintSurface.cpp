@@ -37,6 +37,12 @@ void RecordingPrintSurface::Ellipse(double x1, double y1, double x2, double y2)
     calls.push_back({QStringLiteral("ellipse"), {x1, y1, x2, y2}});
 }
 
+void RecordingPrintSurface::PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture)
+{
+    calls.push_back({QStringLiteral("picture"), {x1, y1, x2, y2}});
+    pictures.push_back(picture);
+}
+
 std::vector<PrintCall> RecordingPrintSurface::Of(const QString& op) const
 {
     std::vector<PrintCall> out;

@@ -4,6 +4,7 @@
 
 #include "platform/PrintSurface.h"
 
+#include <QPicture>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,13 +12,14 @@
 namespace pennaro::test {
 
 struct PrintCall {
-    QString op;                 // "pen", "brush", "moveto", "lineto", "rect", "roundrect", "ellipse"
+    QString op;                 // "pen", "brush", "moveto", "lineto", "rect", "roundrect", "ellipse", "picture"
     std::vector<double> values; // the arguments in order (colours and enums as numbers)
 };
 
 class RecordingPrintSurface : public TPrintSurface {
 public:
     std::vector<PrintCall> calls;
+    std::vector<QPicture> pictures; // the pictures played, in order
 
     void SetPen(TColor color, TPenStyle style, int width, TPenMode mode) override;
     void SetBrush(TColor color, TBrushStyle style, const QImage* bitmap = nullptr) override;
@@ -26,6 +28,7 @@ public:
     void Rectangle(double x1, double y1, double x2, double y2) override;
     void RoundRect(double x1, double y1, double x2, double y2, double cw, double ch) override;
     void Ellipse(double x1, double y1, double x2, double y2) override;
+    void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture) override;
 
     // The calls of one kind.
     std::vector<PrintCall> Of(const QString& op) const;

@@ -1,0 +1,116 @@
+#include "FontFaces.h"
+
+#include "Font.h"
+#include "SymbolMaps.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+#include <cmath>
+
+namespace pennaro {
+
+namespace {
+
+struct Alias {
+    const char* name;
+    const char* family;
+};
+
+// Faces with a metric-compatible free counterpart.
+constexpr Alias kAliases[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans Narrow"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+};
+
+constexpr const char* kDefaultFamily = "Liberation Sans";
+
+bool Installed(const QString& family)
+{
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(family, Qt::CaseInsensitive);
+}
+
+TFontFace Resolve(const QString& name)
+{
+    TFontFace face;
+    if (const SymbolMap* map = SymbolMapForFace(name)) {
+        face.symbols = map;
+        face.families = map->Families();
+        return face;
+    }
+    const QString trimmed = name.trimmed();
+    for (const Alias& a : kAliases) {
+        if (trimmed.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0) {
+            face.families = {QString::fromLatin1(a.family)};
+            break;
+        }
+    }
+    if (face.families.isEmpty())
+        face.families = {Installed(trimmed) ? trimmed : QString::fromLatin1(kDefaultFamily)};
+    if (face.families.first() != QLatin1String(kDefaultFamily))
+        face.families.append(QString::fromLatin1(kDefaultFamily));
+    return face;
+}
+
+} // namespace
+
+TFontFace ResolveFace(const QString& name)
+{
+    static QMutex mutex;
+    static QHash<QString, TFontFace> cache;
+    const QMutexLocker lock(&mutex);
+    auto it = cache.constFind(name);
+    if (it == cache.constEnd())
+        it = cache.insert(name, Resolve(name));
+    return *it;
+}
+
+QFont DrawingFont(const TFont& font, int height)
+{
+    const TFontFace face = ResolveFace(font.Name());
+    QFont f;
+    f.setFamilies(face.families);
+    const TFontStyles st = font.Style();
+    f.setBold(st & (1u << fsBold));
+    f.setItalic(st & (1u << fsItalic));
+    f.setUnderline(st & (1u << fsUnderline));
+    f.setStrikeOut(st & (1u << fsStrikeOut));
+    if (font.Pitch() == fpFixed)
+        f.setFixedPitch(true);
+    // Text is laid out from the sum of the glyphs' advances, without pair
+    // kerning, so that widths match the faces the designs were made with.
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferOutline);
+    // Whole-pixel advances, as the faces were measured on the screens the
+    // designs were made on: a text is as wide as its characters together.
+    f.setHintingPreference(QFont::PreferFullHinting);
+    if (height < 0 || height == 0) {
+        f.setPixelSize(std::max(1, height == 0 ? 13 : -height));
+    } else {
+        // A positive height is the whole cell: find the character height
+        // whose ascent and descent add up to it.
+        f.setPixelSize(std::max(1, height));
+        const QFontMetricsF m(f);
+        const double cell = m.ascent() + m.descent();
+        if (cell > 0)
+            f.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell))));
+    }
+    return f;
+}
+
+QString TextForFace(const TFontFace& face, const QString& text)
+{
+    return face.symbols != nullptr ? face.symbols->Map(text) : text;
+}
+
+} // namespace pennaro

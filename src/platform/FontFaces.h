@@ -1,0 +1,31 @@
+#pragma once
+// How a face name of a design becomes a font of this desktop. Designs name
+// the faces of another platform: the common letter faces resolve to their
+// metric-compatible free faces so that text keeps its width, pictogram faces
+// draw their symbols through the symbol tables, and a face that is not
+// installed at all falls back to a default. The stored name never changes.
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace pennaro {
+
+class SymbolMap;
+class TFont;
+
+struct TFontFace {
+    QStringList families;              // in order of preference
+    const SymbolMap* symbols = nullptr; // set for pictogram faces
+};
+
+TFontFace ResolveFace(const QString& name);
+
+// The drawing font of a font with the given height (negative: character
+// height, positive: cell height) in pixels and no rotation.
+QFont DrawingFont(const TFont& font, int height);
+
+// The text as it is drawn in the face (symbol faces map their codes).
+QString TextForFace(const TFontFace& face, const QString& text);
+
+} // namespace pennaro
