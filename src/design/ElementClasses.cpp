@@ -3,7 +3,9 @@
 #include "Gbcshape.h"
 #include "Glines.h"
 #include "Glshapes.h"
+#include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
+#include "elements/text/Gmultiline.h"
 #include "elements/text/Gsymbol.h"
 #include "files/ClassRegistry.h"
 
@@ -19,6 +21,9 @@ void RegisterElementClasses()
     r.Register(TGPLabel::StaticClass());
     r.Register(TGBusinessCardLabel::StaticClass());
     r.Register(TGSymbolLabel::StaticClass());
+    r.Register(TGMultiLineLabel::StaticClass());
+    // The styled shape, rich text and styled text join here.
+    r.Register(TGPCircleText::StaticClass());
 }
 
 } // namespace pennaro

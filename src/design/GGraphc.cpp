@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPicture>
 
 namespace pennaro {
 
@@ -213,19 +212,15 @@ void TGGraphicControl::PrintTo(TPrintSurface&, double, double) {}
 
 void TGGraphicControl::PrintThroughPicture(TPrintSurface& report, double x, double y)
 {
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::LosslessImageRendering);
-        TCanvas canvas;
-        canvas.Begin(&painter);
-        PaintTo(canvas, 0, 0);
-        canvas.End();
-    }
-    picture.setBoundingRect(QRect(0, 0, Width(), Height()));
     const double ppi = PixelsPerInch();
-    report.PlayPicture(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi, y + (Top() + Height()) / ppi,
-                       picture);
+    report.StretchPicture(x + Left() / ppi, y + Top() / ppi, x + (Left() + Width()) / ppi,
+                          y + (Top() + Height()) / ppi, QSize(Width(), Height()), [this](QPainter& painter) {
+                              painter.setRenderHint(QPainter::LosslessImageRendering);
+                              TCanvas canvas;
+                              canvas.Begin(&painter);
+                              PaintTo(canvas, 0, 0);
+                              canvas.End();
+                          });
 }
 
 void TGGraphicControl::MouseLeave()

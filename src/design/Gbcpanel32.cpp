@@ -3,7 +3,9 @@
 #include "ElementClasses.h"
 #include "Gbcshape.h"
 #include "Glines.h"
+#include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
+#include "elements/text/Gmultiline.h"
 #include "elements/text/Gsymbol.h"
 #include "files/ClassRegistry.h"
 
@@ -76,6 +78,24 @@ void TGBusinessCardPanel32::CreateElement(QRect r)
         AddNewElement(e, box);
         e->ChooseSymbol();
         e->GrowToText();
+        break;
+    }
+    case psMultiLineLabel: {
+        auto* e = new TGMultiLineLabel(ElementOwner());
+        e->Loaded();
+        e->Font()->Assign(Font());
+        AddNewElement(e, box);
+        e->EditLines();
+        e->FitToLines();
+        break;
+    }
+    case psCircleText: {
+        auto* e = new TGPCircleText(ElementOwner());
+        e->Loaded();
+        AddNewElement(e, box);
+        pennaro::SetScreenCursor(crDefault);
+        SetPanelState(psPointing);
+        e->ShowCircleTextProperties();
         break;
     }
     case psLine: {

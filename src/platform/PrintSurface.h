@@ -4,8 +4,11 @@
 
 #include "Pen.h"
 
+#include <QSize>
+#include <functional>
+
 class QImage;
-class QPicture;
+class QPainter;
 
 namespace pennaro {
 
@@ -23,9 +26,14 @@ public:
     virtual void Rectangle(double x1, double y1, double x2, double y2) = 0;
     virtual void RoundRect(double x1, double y1, double x2, double y2, double cornerWidth, double cornerHeight) = 0;
     virtual void Ellipse(double x1, double y1, double x2, double y2) = 0;
-    // The picture's bounding rectangle stretched into the rectangle between
-    // the two corners; text in it stays text.
-    virtual void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture) = 0;
+    // A vector picture: what draw paints over (0, 0)-(size) in its own
+    // pixels, stretched into the rectangle between the two corners. Text in
+    // it stays text. (The drawing goes straight to the page under the
+    // stretching transform: a recorded QPicture would resolve its fonts
+    // again for the page's resolution and print them at the wrong size.)
+    using PictureDrawing = std::function<void(QPainter& painter)>;
+    virtual void StretchPicture(double x1, double y1, double x2, double y2, QSize size,
+                                const PictureDrawing& draw) = 0;
 };
 
 } // namespace pennaro

@@ -177,6 +177,21 @@ void TBaseReport::PlayPicture(double x1, double y1, double x2, double y2, const 
     painter_->restore();
 }
 
+void TBaseReport::StretchPicture(double x1, double y1, double x2, double y2, QSize size, const PictureDrawing& draw)
+{
+    if (!CanDraw() || size.isEmpty() || !draw)
+        return;
+    const QRect target = DeviceRect(x1, y1, x2, y2);
+    painter_->save();
+    painter_->translate(target.left(), target.top());
+    painter_->scale(static_cast<double>(target.width()) / size.width(),
+                    static_cast<double>(target.height()) / size.height());
+    // A picture shows nothing outside its frame.
+    painter_->setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
+    draw(*painter_);
+    painter_->restore();
+}
+
 // ---------------------------------------------------------------------------
 // The job
 

@@ -89,7 +89,8 @@ public:
     // The bitmap stretched into the rectangle, its pixels copied unchanged.
     void StretchDraw(double x1, double y1, double x2, double y2, const QImage& bitmap);
     // The picture stretched into the device rectangle of the two corners.
-    void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture) override;
+    void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture);
+    void StretchPicture(double x1, double y1, double x2, double y2, QSize size, const PictureDrawing& draw) override;
 
     // The painter of the page being drawn (null outside a job or once the
     // job was aborted), for drawing the engine has no operation for; its

@@ -115,6 +115,12 @@ QImage TFilePreview::RenderPage(int n, double zoom) const
     QImage image(std::max(1, Round(paper.width() * pixelsPerInch)), std::max(1, Round(paper.height() * pixelsPerInch)),
                  QImage::Format_RGB32);
     image.fill(Qt::white);
+    // A recorded page sizes its text for the recording device's resolution;
+    // replayed on an image of another one, text would come out too large or
+    // too small. The image takes the recording's resolution; the scale
+    // below does the zooming.
+    image.setDotsPerMeterX(Round(picture.logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(Round(picture.logicalDpiY() / 0.0254));
     QPainter p(&image);
     if (pixelsPerInch != pages_.XDPI() || pixelsPerInch != pages_.YDPI()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);

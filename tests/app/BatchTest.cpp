@@ -54,7 +54,7 @@ private slots:
 
     void resaveIsByteForByte()
     {
-        for (const char* name : {"line.pnr", "card.pnr", "empty.pnr"}) {
+        for (const char* name : {"line.pnr", "card.pnr", "empty.pnr", "textcard.pnr"}) {
             const QString out = dir.filePath(QString::fromLatin1(name));
             const Run r = Batch({QStringLiteral("resave"), Data(name), out});
             QCOMPARE(r.status, 0);
@@ -118,6 +118,40 @@ private slots:
                         QStringLiteral("11")})
                      .status,
                  1);
+    }
+
+    void printedTextStaysTextWithEachFontEmbeddedOnce()
+    {
+        // A card of labels, a turned label, 3D effects, a symbol, multi-line
+        // and circle text, two sheets of ten.
+        const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+        QCOMPARE(Batch({QStringLiteral("print"), Data("textcard.pnr"), pdf, QStringLiteral("--sheets"),
+                        QStringLiteral("2")})
+                     .status,
+                 0);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        if (!text.waitForFinished(30000) || text.exitCode() != 0)
+            QSKIP("pdftotext is not installed");
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        // Text with 3D effects is there three times over (its copies are text
+        // too); the text extractor may merge copies that overlap.
+        QVERIFY(words.count(QStringLiteral("Ann Smith")) >= 20);
+        QVERIFY(words.count(QStringLiteral("Effects")) >= 20);
+        QCOMPARE(words.count(QStringLiteral("Springfield")), 20);
+        QCOMPARE(words.count(QStringLiteral("Director")), 20);
+
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {pdf});
+        QVERIFY(fonts.waitForFinished(30000));
+        QStringList names;
+        const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (const QString& line : lines.mid(2))
+            if (!line.trimmed().isEmpty())
+                names << line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), -1);
+        QVERIFY2(names.size() >= 4, qPrintable(names.join(QLatin1Char(','))));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QVERIFY(names.join(QLatin1Char(',')).contains(QStringLiteral("Symbola")));
     }
 
     void outlinesLandOnTheirPositions()

@@ -2,9 +2,17 @@
 
 #include "design/Gbcshape.h"
 #include "design/Glines.h"
+#include "controls/ModalRun.h"
+#include "elements/text/Gcircletext.h"
+#include "elements/text/Glabel.h"
+#include "elements/text/Gmultiline.h"
+#include "elements/text/Gsymbol.h"
 #include "files/ClassRegistry.h"
 #include "support/PanelDriver.h"
 #include "support/TestElements.h"
+
+#include <QDialog>
+#include <QLineEdit>
 
 using namespace pennaro;
 using namespace pennaro::test;
@@ -22,7 +30,11 @@ private slots:
         dropped.clear();
         d.panel->DroppedObjectEvent = [this](QRect r) { dropped << r; };
     }
-    void cleanup() { d.Finish(); }
+    void cleanup()
+    {
+        d.Finish();
+        SetModalHandler({});
+    }
 
     void panelStateSetsPointingAndCursor()
     {
@@ -81,6 +93,54 @@ private slots:
         QCOMPARE(d.panel->SelectionCount(), 1);
     }
 
+    void textToolsOpenTheirDialogsAtOnce()
+    {
+        QStringList opened;
+        TLPanelState stateInDialog = psLabel;
+        SetModalHandler([&](QDialog& dialog) {
+            opened << dialog.objectName();
+            stateInDialog = d.panel->PanelState();
+            if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("LabelText"))) {
+                edit->setText(QStringLiteral("Ann Smith, Director of Everything"));
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        d.panel->Font().SetName(QStringLiteral("Times New Roman"));
+        d.panel->Font().SetSize(12);
+        auto drag = [this](TLPanelState state, QPoint from, QPoint to) {
+            d.panel->SetPanelState(state);
+            d.Press(from);
+            d.Move(to);
+            d.Release(to);
+            return static_cast<TGGraphicControl*>(d.panel->Controls().back());
+        };
+
+        auto* label = dynamic_cast<TGBusinessCardLabel*>(drag(psLabel, QPoint(10, 10), QPoint(40, 20)));
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->Caption(), QStringLiteral("Ann Smith, Director of Everything"));
+        QCOMPARE(label->Font()->Name(), QStringLiteral("Times New Roman")); // the panel's font
+        QVERIFY(label->Width() > 100);                                         // grown to the text
+
+        auto* symbol = dynamic_cast<TGSymbolLabel*>(drag(psSymbolLabel, QPoint(10, 60), QPoint(200, 160)));
+        QVERIFY(symbol != nullptr);
+        QCOMPARE(symbol->Font()->Name(), QStringLiteral("WingDings")); // not the panel's font
+        QVERIFY(symbol->Width() < 100 && symbol->Height() < 100);        // fitted, not dragged
+
+        auto* circle = dynamic_cast<TGPCircleText*>(drag(psCircleText, QPoint(150, 10), QPoint(250, 110)));
+        QVERIFY(circle != nullptr);
+        QCOMPARE(circle->BoundsRect(), QRect(150, 10, 100, 100));
+        QCOMPARE(stateInDialog, psPointing); // back to the pointer before the dialog
+
+        // Cancelled, the multi-line text is still fitted to its lines.
+        auto* lines = dynamic_cast<TGMultiLineLabel*>(drag(psMultiLineLabel, QPoint(10, 120), QPoint(300, 180)));
+        QVERIFY(lines != nullptr);
+        QCOMPARE(lines->Font()->Name(), QStringLiteral("Times New Roman"));
+        QVERIFY(lines->Height() < 60);
+        QCOMPARE(lines->Width(), 290);
+        QCOMPARE(opened, QStringList({"GetBCLabelText", "GetSymbol", "CircleTextProperties", "MultiLineTextEditor"}));
+    }
+
     void creationStartsOverTheSelection()
     {
         auto* a = d.Add<TBCShapes>(QRect(20, 20, 100, 60));
@@ -113,7 +173,8 @@ private slots:
 
     void registeredClasses()
     {
-        for (const char* name : {"TGLineShape", "TGLabelShapes", "TBCShapes"})
+        for (const char* name : {"TGLineShape", "TGLabelShapes", "TBCShapes", "TGPLabel", "TGBusinessCardLabel",
+                                 "TGSymbolLabel", "TGMultiLineLabel", "TGPCircleText"})
             QVERIFY(ClassRegistry::Instance().Find(QString::fromLatin1(name)) != nullptr);
         QVERIFY(!d.panel->HasStyledElements());
     }

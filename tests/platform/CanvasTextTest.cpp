@@ -6,11 +6,11 @@
 #include "platform/FontFaces.h"
 #include "platform/Screen.h"
 #include "platform/SymbolMaps.h"
+#include "printengine/PainterPrintSurface.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
 #include <QRawFont>
 #include <QtTest>
 
@@ -212,33 +212,46 @@ private slots:
         QVERIFY(ink.right() < 30);
     }
 
-    void recordedTextReplaysAsTextAtScale()
+    void stretchedPictureTextKeepsItsSizeOnAnyDevice_data()
     {
-        // Elements print through pictures recorded in element pixels and
-        // stretched onto the page: text must keep its proportions.
-        QPicture picture;
-        {
-            QPainter p(&picture);
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("screen") << 96;
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("600 dpi") << 600;
+    }
+    void stretchedPictureTextKeepsItsSizeOnAnyDevice()
+    {
+        // Elements print as pictures of their box stretched onto the page:
+        // the text must grow with the page's resolution exactly like lines
+        // do, whatever the device.
+        QFETCH(int, dpi);
+        auto drawing = [](QPainter& p) {
             TCanvas c;
             c.Begin(&p);
             SetFont(c, QStringLiteral("Arial"), -20);
             c.TextOut(0, 0, QStringLiteral("MMMM"));
-        }
-        picture.setBoundingRect(QRect(0, 0, 100, 30));
-        QImage direct = Draw([](TCanvas& c) {
-            SetFont(c, QStringLiteral("Arial"), -60);
-            c.TextOut(0, 0, QStringLiteral("MMMM"));
-        }, QSize(300, 90));
-        QImage replayed(300, 90, QImage::Format_RGB32);
-        replayed.fill(Qt::white);
+            c.Pen().SetColor(clBlack);
+            c.MoveTo(0, 40);
+            c.LineTo(96, 40);
+        };
+        QImage page(dpi + 10, dpi / 2 + 10, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
         {
-            QPainter p(&replayed);
-            p.scale(3, 3);
-            p.drawPicture(0, 0, picture);
+            QPainter painter(&page);
+            TPainterPrintSurface report(&painter, dpi, dpi);
+            report.StretchPicture(0, 0, 1.0, 0.5, QSize(96, 48), drawing);
         }
-        const QRect a = InkBox(direct), b = InkBox(replayed);
-        QVERIFY2(qAbs(a.width() - b.width()) <= 3 && qAbs(a.height() - b.height()) <= 3,
-                 qPrintable(QStringLiteral("%1x%2 vs %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height())));
+        const QImage screen = Draw([&](TCanvas& c) { drawing(*c.Painter()); }, QSize(96, 48));
+        const double k = dpi / 96.0;
+        const QRect text = InkBox(page.copy(0, 0, page.width(), int(30 * k)));
+        const QRect ref = InkBox(screen.copy(0, 0, 96, 30));
+        QVERIFY2(qAbs(text.width() - ref.width() * k) <= 2 * k && qAbs(text.height() - ref.height() * k) <= 2 * k,
+                 qPrintable(QStringLiteral("%1x%2 vs %3x%4 at %5").arg(text.width()).arg(text.height())
+                                .arg(ref.width()).arg(ref.height()).arg(k)));
+        // Nothing outside the picture's frame.
+        QVERIFY(InkBox(page).right() < qRound(96 * k) + 1);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "RecordingPrintSurface.h"
 
+#include <QPainter>
+
 namespace pennaro::test {
 
 void RecordingPrintSurface::SetPen(TColor color, TPenStyle style, int width, TPenMode mode)
@@ -37,9 +39,16 @@ void RecordingPrintSurface::Ellipse(double x1, double y1, double x2, double y2)
     calls.push_back({QStringLiteral("ellipse"), {x1, y1, x2, y2}});
 }
 
-void RecordingPrintSurface::PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture)
+void RecordingPrintSurface::StretchPicture(double x1, double y1, double x2, double y2, QSize size,
+                                           const PictureDrawing& draw)
 {
     calls.push_back({QStringLiteral("picture"), {x1, y1, x2, y2}});
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        draw(painter);
+    }
+    picture.setBoundingRect(QRect(QPoint(0, 0), size));
     pictures.push_back(picture);
 }
 

@@ -28,7 +28,8 @@ public:
     void Rectangle(double x1, double y1, double x2, double y2) override;
     void RoundRect(double x1, double y1, double x2, double y2, double cw, double ch) override;
     void Ellipse(double x1, double y1, double x2, double y2) override;
-    void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture) override;
+    // Records the drawing into a QPicture framed by (0, 0)-(size).
+    void StretchPicture(double x1, double y1, double x2, double y2, QSize size, const PictureDrawing& draw) override;
 
     // The calls of one kind.
     std::vector<PrintCall> Of(const QString& op) const;

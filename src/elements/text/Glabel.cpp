@@ -380,6 +380,11 @@ void TGBaseLabel::Paint()
 
 void TGBaseLabel::PrintTo(TPrintSurface& report, double x, double y)
 {
+    // The picture is the size the element has once laid out, so the layout
+    // runs before the picture's frame is taken.
+    if (Width() < 5 || Height() < 5)
+        layoutDirty_ = true;
+    Layout();
     PrintThroughPicture(report, x, y);
 }
 
