@@ -52,7 +52,10 @@ bool TCanvas::PreparePainter(TPenMode mode)
 {
     if (painter_ == nullptr || mode == pmNop)
         return false;
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    // State changes are only made when needed: a vector page writes out a
+    // fresh graphics state for every one of them.
+    if (painter_->testRenderHint(QPainter::Antialiasing))
+        painter_->setRenderHint(QPainter::Antialiasing, false);
     QPainter::CompositionMode cm = QPainter::CompositionMode_SourceOver;
     switch (mode) {
     case pmBlack:
@@ -74,7 +77,8 @@ bool TCanvas::PreparePainter(TPenMode mode)
     }
     if (cm != QPainter::CompositionMode_SourceOver && !SupportsRasterOps(painter_))
         cm = QPainter::CompositionMode_SourceOver; // vector devices: plain copy
-    painter_->setCompositionMode(cm);
+    if (painter_->compositionMode() != cm)
+        painter_->setCompositionMode(cm);
     return true;
 }
 
@@ -281,7 +285,8 @@ void TCanvas::FillRect(const QRect& r)
 {
     if (painter_ == nullptr || brush_.Style() == bsClear || r.isEmpty())
         return;
-    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->fillRect(r.translated(origin_), QBrush(ToQColor(brush_.Color()), ToQtBrushStyle(brush_.Style())));
 }
 

@@ -5,6 +5,7 @@
 #include "Color.h"
 
 #include <QPainter>
+#include <QTransform>
 
 namespace pennaro {
 
@@ -68,21 +69,44 @@ void TCanvas::DrawText(const QRect* clip, int x, int y, const QString& text)
     if (drawn.isEmpty())
         return;
     const QFontMetrics& m = *r.metrics;
-    painter_->save();
-    PreparePainter(pmCopy);
-    if (clip != nullptr)
+    const QPoint start = textAlign_ == TTextAlign::TopLeft
+                             ? QPoint(0, m.ascent())
+                             : QPoint(-(m.horizontalAdvance(drawn) / 2), -m.descent());
+    QTransform place;
+    place.translate(x, y);
+    if (escapement_ % 3600 != 0)
+        place.rotate(-escapement_ / 10.0);
+
+    // Clipping costs every vector page a saved state and a clip path, so it
+    // is only set up when the text's ink and cell could reach outside the
+    // clip rectangle; the output is the same either way.
+    bool clipped = false;
+    if (clip != nullptr) {
+        const QRect cell(start.x(), start.y() - m.ascent(), m.horizontalAdvance(drawn), m.ascent() + m.descent());
+        const QRect ink = m.boundingRect(drawn).translated(start) | cell;
+        clipped = !clip->contains(place.mapRect(ink));
+    }
+    if (clipped) {
+        painter_->save();
         painter_->setClipRect(clip->translated(origin_), Qt::IntersectClip);
-    painter_->setFont(r.font);
+    }
+    PreparePainter(pmCopy);
+    if (painter_->font() != r.font)
+        painter_->setFont(r.font);
     painter_->setPen(ToQColor(font_.Color()));
     painter_->setBrush(Qt::NoBrush);
-    painter_->translate(origin_.x() + x, origin_.y() + y);
-    if (escapement_ % 3600 != 0)
-        painter_->rotate(-escapement_ / 10.0);
-    if (textAlign_ == TTextAlign::TopLeft)
-        painter_->drawText(0, m.ascent(), drawn);
-    else
-        painter_->drawText(-(m.horizontalAdvance(drawn) / 2), -m.descent(), drawn);
-    painter_->restore();
+    if (escapement_ % 3600 == 0) {
+        // Upright text needs no change of the painter's transform.
+        painter_->drawText(start + origin_ + QPoint(x, y), drawn);
+    } else {
+        const QTransform before = painter_->worldTransform();
+        painter_->translate(origin_.x(), origin_.y());
+        painter_->setWorldTransform(place, true);
+        painter_->drawText(start, drawn);
+        painter_->setWorldTransform(before);
+    }
+    if (clipped)
+        painter_->restore();
 }
 
 } // namespace pennaro

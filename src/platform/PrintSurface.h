@@ -28,7 +28,8 @@ public:
     virtual void Ellipse(double x1, double y1, double x2, double y2) = 0;
     // A vector picture: what draw paints over (0, 0)-(size) in its own
     // pixels, stretched into the rectangle between the two corners. Text in
-    // it stays text. (The drawing goes straight to the page under the
+    // it stays text. Like a metafile, the frame scales the drawing but does
+    // not clip it. (The drawing goes straight to the page under the
     // stretching transform: a recorded QPicture would resolve its fonts
     // again for the page's resolution and print them at the wrong size.)
     using PictureDrawing = std::function<void(QPainter& painter)>;

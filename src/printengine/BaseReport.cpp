@@ -186,8 +186,6 @@ void TBaseReport::StretchPicture(double x1, double y1, double x2, double y2, QSi
     painter_->translate(target.left(), target.top());
     painter_->scale(static_cast<double>(target.width()) / size.width(),
                     static_cast<double>(target.height()) / size.height());
-    // A picture shows nothing outside its frame.
-    painter_->setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
     draw(*painter_);
     painter_->restore();
 }

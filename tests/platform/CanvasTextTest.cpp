@@ -199,6 +199,18 @@ private slots:
         QVERIFY(ink.height() > ink.width() * 2);
         QVERIFY(ink.bottom() <= 150 && ink.bottom() > 140);
         QVERIFY(ink.left() >= 50 && ink.left() < 60);
+
+        // Half a turn: upside down, running left from the reference point.
+        const QRect upsideDown = InkBox(Draw(
+            [](TCanvas& c) {
+                SetFont(c, QStringLiteral("Arial"), -30);
+                c.SetEscapement(1800);
+                c.TextOut(150, 100, QStringLiteral("HHHH"));
+            },
+            QSize(200, 200)));
+        QVERIFY(upsideDown.right() <= 150 && upsideDown.right() > 140);
+        QVERIFY(upsideDown.bottom() <= 100 && upsideDown.bottom() > 90);
+        QVERIFY(upsideDown.width() > upsideDown.height() * 2);
     }
 
     void textRectDrawsNothingOutsideTheClip()
@@ -250,8 +262,6 @@ private slots:
         QVERIFY2(qAbs(text.width() - ref.width() * k) <= 2 * k && qAbs(text.height() - ref.height() * k) <= 2 * k,
                  qPrintable(QStringLiteral("%1x%2 vs %3x%4 at %5").arg(text.width()).arg(text.height())
                                 .arg(ref.width()).arg(ref.height()).arg(k)));
-        // Nothing outside the picture's frame.
-        QVERIFY(InkBox(page).right() < qRound(96 * k) + 1);
     }
 };
 
