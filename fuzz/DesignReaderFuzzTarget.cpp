@@ -9,6 +9,8 @@
 #include "files/FilerError.h"
 #include "files/StreamDump.h"
 
+#include <QGuiApplication>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,6 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace pennaro;
     static const bool registered = (RegisterElementClasses(), true);
     (void)registered;
+    // Text elements measure with the desktop's fonts, which need the
+    // application object.
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "design_reader_fuzzer";
+        static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+    }
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {

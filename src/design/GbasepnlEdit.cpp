@@ -93,6 +93,9 @@ void TGBasePanel::BuildPanelMenu()
             return;
         for (TGGraphicControl* e : std::vector<TGGraphicControl*>(frame_.Selection()))
             e->ApplyFont(chosen);
+        // A new font is a change of the design, whichever elements took it:
+        // closing without saving must ask.
+        LabelChanged();
         update();
     });
     m.OnPopup = [this] { UpdatePanelMenu(); };

@@ -4,6 +4,7 @@
 #include "SymbolMaps.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
@@ -94,6 +95,11 @@ QFont DrawingFont(const TFont& font, int height)
     // Whole-pixel advances, as the faces were measured on the screens the
     // designs were made on: a text is as wide as its characters together.
     f.setHintingPreference(QFont::PreferFullHinting);
+    // A damaged design can ask for any height; no card needs characters
+    // larger than this, and rasterising billion-pixel glyphs would exhaust
+    // the machine.
+    constexpr int kLargest = 8192;
+    height = std::clamp(height, -kLargest, kLargest);
     if (height < 0 || height == 0) {
         f.setPixelSize(std::max(1, height == 0 ? 13 : -height));
     } else {

@@ -240,7 +240,10 @@ private slots:
             f.SetName(QStringLiteral("Courier New"));
             return true;
         });
+        int changes = 0;
+        d.panel->LabelChangedEvent = [&changes](TGBasePanel*) { ++changes; };
         Menu("Font");
+        QVERIFY(changes > 0);
         QCOMPARE(a->appliedFont, QStringLiteral("Courier New"));
         QVERIFY(b->appliedFont.isEmpty());
         QCOMPARE(d.panel->Font().Name(), QStringLiteral("Arial")); // the panel's own font stays

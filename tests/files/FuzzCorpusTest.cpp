@@ -25,5 +25,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FuzzCorpusTest)
+QTEST_MAIN(FuzzCorpusTest)
 #include "FuzzCorpusTest.moc"

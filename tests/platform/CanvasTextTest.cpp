@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QtTest>
+#include <limits>
 
 using namespace pennaro;
 
@@ -144,6 +145,19 @@ private slots:
             c.TextOut(10, 10, QString(QChar(0xFF)));
         });
         QVERIFY(InkBox(image).isEmpty());
+    }
+
+    void absurdHeightsStayBounded()
+    {
+        // Heights from damaged designs: measured and drawn without
+        // exhausting the machine.
+        for (int height : {std::numeric_limits<int>::min(), -100000, 0, 100000, std::numeric_limits<int>::max()}) {
+            TCanvas c;
+            SetFont(c, QStringLiteral("Arial"), height);
+            const TTextMetric m = c.TextMetrics();
+            QVERIFY(m.Height > 0 && m.Height < 20000);
+            QVERIFY(c.TextWidth(QStringLiteral("W")) < 20000);
+        }
     }
 
     void metricsFollowTheCellModel()

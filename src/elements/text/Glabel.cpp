@@ -16,8 +16,13 @@ namespace pennaro {
 
 namespace {
 
+// Depths are read from files unchecked. A copy this far off lies outside any
+// card already; keeping the offsets within it keeps the layout's sums in range.
+constexpr int kMaxOffset = 32767;
+
 QPoint ShadowOffsetFor(TShadowDirection d, int depth)
 {
+    depth = std::clamp(depth, -kMaxOffset, kMaxOffset);
     switch (d) {
     case sdRight: return {depth, 0};
     case sdLeft: return {-depth, 0};
@@ -31,6 +36,7 @@ QPoint ShadowOffsetFor(TShadowDirection d, int depth)
 
 QPoint HighlightOffsetFor(THighlightDirection d, int depth)
 {
+    depth = std::clamp(depth, -kMaxOffset, kMaxOffset);
     switch (d) {
     case hdright: return {depth, 0};
     case hdLeft: return {-depth, 0};
@@ -100,7 +106,9 @@ const TClassInfo& TGBaseLabel::StaticClass()
             P::Integer("colorHighlight", &T::colorHighlight, &T::SetcolorHighlight, 16776960, &ColorIdents()),
             P::Integer("colorShadow", &T::colorShadow, &T::SetcolorShadow, 8421504, &ColorIdents()),
             P::Integer("Angle", &T::Angle, &T::SetAngle, 0),
-            P::String("Caption", &T::Caption, &T::SetCaption),
+            // The constructor's caption is not empty, so an empty one must be
+            // written to survive a save and load.
+            P::String("Caption", &T::Caption, &T::SetCaption, QStringLiteral("Text")),
             P::Object("Font", &T::Font),
             P::Boolean("Transparent", &T::Transparent, &T::SetTransparent),
             P::Integer("BackColor", &T::BackColor, &T::SetBackColor, std::nullopt, &ColorIdents()),
@@ -246,9 +254,14 @@ void TGBaseLabel::BoundsChanged()
 
 void TGBaseLabel::ApplyFont(const TFont& font)
 {
+    // A font change is a change of the design (the user must be asked to
+    // save it), as through the element's own "Font" command.
+    const bool changed = !(font == *font_);
     font_->Assign(font);
     layoutDirty_ = true;
     Invalidate();
+    if (changed)
+        NotifyChanged();
 }
 
 void TGBaseLabel::Layout()
@@ -409,10 +422,15 @@ void TGBaseLabel::GrowToText()
 
 void TGBaseLabel::ChooseFont()
 {
+    RunFontDialog();
+}
+
+bool TGBaseLabel::RunFontDialog()
+{
     TFont chosen;
     chosen.Assign(*font_);
     if (!ExecuteFontDialog(chosen))
-        return;
+        return false;
     const bool changed = !(chosen == *font_);
     font_->Assign(chosen);
     layoutDirty_ = true;
@@ -421,6 +439,7 @@ void TGBaseLabel::ChooseFont()
     // be asked to save it.
     if (changed)
         NotifyChanged();
+    return true;
 }
 
 void TGBaseLabel::ShowFont3DEffects()
@@ -469,17 +488,34 @@ void TGBaseLabel::Loaded()
     m->OnPopup = [this] { ContextMenuOpening(); };
 }
 
+void TGBaseLabel::ForgetMenuItems(const TMenuItem* root)
+{
+    auto within = [](const TMenuItem* item, const TMenuItem* r, const auto& self) -> bool {
+        if (item == r)
+            return true;
+        for (const auto& child : r->Items())
+            if (self(item, child.get(), self))
+                return true;
+        return false;
+    };
+    for (TMenuItem** kept : {&leftItem_, &centerItem_, &rightItem_, &transparentItem_, &borderItem_,
+                             &rotationItems_[0], &rotationItems_[1], &rotationItems_[2], &rotationItems_[3]})
+        if (*kept != nullptr && within(*kept, root, within))
+            *kept = nullptr;
+}
+
 void TGBaseLabel::ContextMenuOpening()
 {
     if (borderItem_ != nullptr)
         borderItem_->Checked = borderStyle_ == bsSingle;
     if (transparentItem_ != nullptr)
         transparentItem_->Checked = transparent_;
-    if (leftItem_ != nullptr) {
+    if (leftItem_ != nullptr)
         leftItem_->Checked = alignment_ == taLeftJustify;
+    if (rightItem_ != nullptr)
         rightItem_->Checked = alignment_ == taRightJustify;
+    if (centerItem_ != nullptr)
         centerItem_->Checked = alignment_ == taCenter;
-    }
     if (hasRotationMenu_) {
         static constexpr int kAngles[4] = {0, 90, 180, 270};
         for (int i = 0; i < 4; ++i)
@@ -526,10 +562,8 @@ void TGPLabel::Loaded()
 
 void TGPLabel::ChooseFont()
 {
-    TFont before;
-    before.Assign(*Font());
-    TGBaseLabel::ChooseFont();
-    if (!(before == *Font()))
+    // OK grows the label to its text even when the font stayed the same.
+    if (RunFontDialog())
         GrowToText();
 }
 
@@ -584,7 +618,14 @@ void TGBusinessCardLabel::RebuildPersonalInfo()
         TMenuItem* item = personalInfoItem_->Add(kPersonalInfoWords[i] + QLatin1Char('\t') + value);
         item->OnClick = [this, item] {
             const QString caption = item->Caption;
-            SetCaption(caption.mid(caption.indexOf(QLatin1Char('\t')) + 1).left(255));
+            QString text = caption.mid(caption.indexOf(QLatin1Char('\t')) + 1);
+            if (text.size() > 255) {
+                text.truncate(255);
+                // Never keep half of a character outside the basic plane.
+                if (text.back().isHighSurrogate())
+                    text.chop(1);
+            }
+            SetCaption(text);
             GrowToText();
             NotifyChanged();
             Invalidate();

@@ -92,6 +92,12 @@ protected:
     void Paint() override;
     // Paints the background, the three copies of the text and the border.
     void DrawLabel(TCanvas& canvas);
+    // The font dialog preset with the element's font; true on OK, when the
+    // font has been replaced.
+    bool RunFontDialog();
+    // Forgets the kept menu entries that lie in this item or below it, before
+    // a descendant deletes them from its menu.
+    void ForgetMenuItems(const TMenuItem* root);
     // The "Rotation" submenu's entries for 0, 90, 180 and 270 degrees.
     void SetRotationItems(TMenuItem* const (&items)[4])
     {

@@ -33,8 +33,10 @@ void TGSymbolLabel::Loaded()
         for (int i = m->Count() - 1; i >= 0; --i) {
             const TMenuItem* item = m->Item(i);
             if (item->Tag == 1000 || item->Caption == QLatin1String("Font") ||
-                item->Caption == QLatin1String("Alignment") || item->Caption == QLatin1String("Angle"))
+                item->Caption == QLatin1String("Alignment") || item->Caption == QLatin1String("Angle")) {
+                ForgetMenuItems(item);
                 m->Delete(i);
+            }
         }
         m->AddSeparator();
         m->Add(QStringLiteral("Symbol Selector"), [this] { ChooseSymbol(); });
@@ -70,6 +72,11 @@ void TGSymbolLabel::FitToSymbol()
     int h = Trunc(1.1 * extent.height());
     w += std::max({TextOrigin().x(), ShadowOrigin().x(), HighlightOrigin().x()});
     h += std::max({TextOrigin().y(), ShadowOrigin().y(), HighlightOrigin().y()});
+    // A glyph without width (an empty caption, a control character) would
+    // fit to 0, which the label turns into 1 at once: fitting to 0 again on
+    // every move would change the design each time.
+    w = std::max(1, w);
+    h = std::max(1, h);
     if (w != Width())
         SetBounds(Left(), Top(), w, Height());
     if (h != Height())
@@ -84,11 +91,19 @@ bool TGSymbolLabel::ChooseSymbol()
     dialog.Open(*Font(), Caption());
     if (ExecModal(dialog) != QDialog::Accepted)
         return false;
+    const bool fontChanged = !(dialog.SelectedFont() == *Font());
     Font()->Assign(dialog.SelectedFont());
     SetLayoutDirty();
-    SetCaption(dialog.SelectedCharacter());
+    // Without a selected cell (a caption below the grid's first code) the
+    // symbol keeps its character rather than losing it.
+    const QString character = dialog.SelectedCharacter();
+    if (!character.isEmpty())
+        SetCaption(character);
     FitToSymbol();
     Invalidate();
+    // A new face, size or colour alone is a change of the design as well.
+    if (fontChanged)
+        NotifyChanged();
     return true;
 }
 

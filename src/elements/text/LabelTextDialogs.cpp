@@ -31,6 +31,9 @@ QLineEdit* AddTextEntry(QDialog* dialog, QVBoxLayout* layout)
 
 void FinishDialog(QDialog* dialog, QVBoxLayout* layout, QSize clientSize)
 {
+    // The entry box is 321 pixels wide in a client area of 334 (the card
+    // label's dialog): narrow side margins keep it from widening the dialog.
+    layout->setContentsMargins(6, 8, 6, 8);
     layout->addStretch(1);
     DialogButtons buttons = MakeDialogButtons(dialog);
     layout->addLayout(buttons.Row);

@@ -69,7 +69,8 @@ TGetSymbol::TGetSymbol(QWidget* parent) : QDialog(parent)
     connect(fontButton_, &QPushButton::clicked, this, &TGetSymbol::ChooseFont);
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
-    resize(474, 327);
+    // A dialog frame: the grid is laid out for this client area only.
+    setFixedSize(474, 327);
     ApplyListFont();
     CenterForm(this);
 }

@@ -19,6 +19,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <limits>
+#include <memory>
 #include <QtTest>
 
 using namespace pennaro;
@@ -331,6 +333,171 @@ private slots:
         l->EditText();
         QVERIFY(!enabled);
         l->SetParent(nullptr);
+    }
+
+    void fontDialogOkGrowsTheLabel_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("ok with the same font") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void fontDialogOkGrowsTheLabel()
+    {
+        QFETCH(bool, accepted);
+        auto* l = f.Add<TGPLabel>(QRect(0, 0, 20, 10));
+        SetFontDialogHandler([accepted](TFont&) { return accepted; });
+        l->ContextMenu()->Find(QStringLiteral("Font"))->Click();
+        SetFontDialogHandler({});
+        TCanvas c;
+        c.Font().Assign(*l->Font());
+        if (accepted)
+            QCOMPARE(l->Width(), c.TextWidth(l->Caption() + QStringLiteral("     ")));
+        else
+            QCOMPARE(l->BoundsRect(), QRect(0, 0, 20, 10));
+    }
+
+    void panelFontMarksTheDesignChanged_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("another size") << 14 << true;
+        QTest::newRow("the same font") << 10 << false;
+    }
+    void panelFontMarksTheDesignChanged()
+    {
+        QFETCH(int, points);
+        QFETCH(bool, changed);
+        auto* l = f.Add<TGPLabel>(QRect(0, 0, 142, 33));
+        TFont font;
+        font.Assign(*l->Font());
+        font.SetSize(points);
+        const int before = f.panel->ChangeCount();
+        l->ApplyFont(font);
+        QCOMPARE(l->Font()->Size(), points);
+        QCOMPARE(f.panel->ChangeCount() > before, changed);
+    }
+
+    void personalInformationCaptionIsCut_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("a tab in the value stays") << "a\tb" << "a\tb";
+        QTest::newRow("300 characters") << QString(300, QLatin1Char('x')) << QString(255, QLatin1Char('x'));
+        // The 255th unit would be the first half of a pair: the pair goes.
+        QTest::newRow("pair across the cut") << QString(254, QLatin1Char('x')) + QStringLiteral("\U0001F600")
+                                             << QString(254, QLatin1Char('x'));
+        QTest::newRow("pair before the cut") << QString(253, QLatin1Char('x')) + QStringLiteral("\U0001F600y")
+                                             << QString(253, QLatin1Char('x')) + QStringLiteral("\U0001F600");
+    }
+    void personalInformationCaptionIsCut()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, caption);
+        InfoPanel panel;
+        panel.info[0] = value;
+        auto* l = new TGBusinessCardLabel(&f.owner);
+        l->SetParent(&panel);
+        l->Loaded();
+        l->ContextMenu()->OnPopup();
+        l->PersonalInfoMenuItem()->Item(0)->Click();
+        QCOMPARE(l->Caption(), caption);
+        l->SetParent(nullptr);
+    }
+
+    void textDialogsHaveTheirClientArea_data()
+    {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("plain") << false << QSize(356, 133);
+        QTest::newRow("card label") << true << QSize(334, 164);
+    }
+    void textDialogsHaveTheirClientArea()
+    {
+        QFETCH(bool, card);
+        QFETCH(QSize, size);
+        std::unique_ptr<QDialog> d;
+        if (card)
+            d = std::make_unique<TGetBCLabelText>();
+        else
+            d = std::make_unique<TGetLabelText>();
+        d->setAttribute(Qt::WA_DontShowOnScreen, true);
+        d->show();
+        QCOMPARE(d->windowTitle(), QStringLiteral("Text"));
+        QCOMPARE(d->size(), size);
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("LabelText"));
+        QCOMPARE(edit->width(), 321);
+        QVERIFY(d->rect().contains(edit->geometry()));
+        QCOMPARE(d->focusWidget(), edit);
+        if (card) {
+            auto* combo = d->findChild<QComboBox*>(QStringLiteral("PersonalInfoCombo"));
+            QCOMPARE(combo->width(), 204);
+            QVERIFY(!combo->isEditable());
+        }
+    }
+
+    void emptyCaptionSurvivesSaving_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("the constructor's") << QStringLiteral("Text");
+    }
+    void emptyCaptionSurvivesSaving()
+    {
+        QFETCH(QString, caption);
+        auto* l = f.Add<TGBusinessCardLabel>(QRect(10, 10, 142, 33));
+        l->SetCaption(caption);
+        const QByteArray stream = WriteDesignStream(std::vector<TControl*>{l});
+        const auto elements = ReadDesignStream(stream, &f.owner, f.panel.get(), {});
+        QCOMPARE(int(elements.size()), 1);
+        QCOMPARE(dynamic_cast<TGBaseLabel*>(elements[0])->Caption(), caption);
+    }
+
+    void hostileDepthsKeepTheLayoutSound_data()
+    {
+        QTest::addColumn<int>("shadowDir");
+        QTest::addColumn<int>("shadowDepth");
+        QTest::addColumn<int>("highlightDir");
+        QTest::addColumn<int>("highlightDepth");
+        QTest::addColumn<QPoint>("shadowSign");
+        QTest::addColumn<QPoint>("highlightSign");
+        const int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+        QTest::newRow("largest shadow down-right") << int(sdDownRight) << max << int(hdNone) << 0 << QPoint(1, 1)
+                                                   << QPoint(0, 0);
+        QTest::newRow("smallest shadow left") << int(sdLeft) << min << int(hdNone) << 0 << QPoint(1, 0) << QPoint(0, 0);
+        QTest::newRow("largest shadow and highlight") << int(sdDown) << max << int(hdUpLeft) << max << QPoint(0, 1)
+                                                      << QPoint(-1, -1);
+        QTest::newRow("smallest highlight up") << int(sdNone) << 0 << int(hdUp) << min << QPoint(0, 0) << QPoint(0, 1);
+    }
+    void hostileDepthsKeepTheLayoutSound()
+    {
+        QFETCH(int, shadowDir);
+        QFETCH(int, shadowDepth);
+        QFETCH(int, highlightDir);
+        QFETCH(int, highlightDepth);
+        QFETCH(QPoint, shadowSign);
+        QFETCH(QPoint, highlightSign);
+        auto* l = f.Add<TGPLabel>(QRect(0, 0, 142, 33));
+        l->SetDirectionShadow(TShadowDirection(shadowDir));
+        l->SetDepthShadow(shadowDepth);
+        l->SetDirectionHighlight(THighlightDirection(highlightDir));
+        l->SetDepthHighlight(highlightDepth);
+        QCOMPARE(l->DepthShadow(), shadowDepth); // the stored values stay
+        QCOMPARE(l->DepthHighlight(), highlightDepth);
+        auto sign = [](QPoint p) { return QPoint((p.x() > 0) - (p.x() < 0), (p.y() > 0) - (p.y() < 0)); };
+        QCOMPARE(sign(l->ShadowOffset()), shadowSign);
+        QCOMPARE(sign(l->HighlightOffset()), highlightSign);
+        l->Layout();
+        QVERIFY(!l->LayoutDirty());
+        QVERIFY(l->TextMargin().x() >= 0 && l->TextMargin().y() >= 0);
+        // The thickness is the line plus the copies' room, without wrapping
+        // around, and the element holds it.
+        QCOMPARE(qint64(l->LastThickness()),
+                 qint64(l->LastLineHeight()) + l->ShadowOffset().y() - l->HighlightOffset().y());
+        QVERIFY(l->Height() >= std::max(1, l->LastThickness()));
+        QVERIFY(l->TextRect().top() >= 0 && l->TextRect().left() >= 0);
+        PaintElement(*l, QSize(60, 40));
+        l->GrowToText();
+        QVERIFY(l->Width() >= 142);
     }
 
     void storedAsTheOriginalWritesIt()

@@ -24,7 +24,7 @@ using namespace pennaro::test;
 namespace {
 
 // The size the fit gives: 1.1 times the glyph's extent plus the largest
-// origin offset of the label's layout.
+// origin offset of the label's layout, and never below 1 pixel.
 QSize FittedSize(const TGSymbolLabel& s)
 {
     TCanvas c;
@@ -32,7 +32,7 @@ QSize FittedSize(const TGSymbolLabel& s)
     const QSize e = c.TextExtent(s.Caption());
     const int dx = std::max({s.TextOrigin().x(), s.ShadowOrigin().x(), s.HighlightOrigin().x()});
     const int dy = std::max({s.TextOrigin().y(), s.ShadowOrigin().y(), s.HighlightOrigin().y()});
-    return QSize(Trunc(1.1 * e.width()) + dx, Trunc(1.1 * e.height()) + dy);
+    return QSize(std::max(1, Trunc(1.1 * e.width()) + dx), std::max(1, Trunc(1.1 * e.height()) + dy));
 }
 
 } // namespace
@@ -99,6 +99,10 @@ private slots:
         QVERIFY(m->Find(QStringLiteral("3D Effects")) != nullptr);
         QVERIFY(m->Find(QStringLiteral("Border")) != nullptr);
         QCOMPARE(m->Item(m->Count() - 1)->Caption, QStringLiteral("Symbol Selector"));
+        // Opening the pruned menu sets the ticks that are left.
+        s->SetBorderStyle(bsSingle);
+        s->ContextMenu()->OnPopup();
+        QVERIFY(m->Find(QStringLiteral("Border"))->Checked);
     }
 
     void columnsFollowTheListFontSize_data()
@@ -176,6 +180,79 @@ private slots:
         QVERIFY(!s->ChooseSymbol());
         QCOMPARE(preselected, -1);
         QCOMPARE(s->Caption(), QString(QChar(7)));
+    }
+
+    void selectorOkKeepsWhatWasNotChosen_data()
+    {
+        QTest::addColumn<bool>("newColour");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("colour only") << true << true;
+        QTest::newRow("nothing") << false << false;
+    }
+    void selectorOkKeepsWhatWasNotChosen()
+    {
+        QFETCH(bool, newColour);
+        QFETCH(bool, changed);
+        auto* s = f.Add<TGSymbolLabel>(QRect(0, 0, 40, 40));
+        // A caption below the grid's first code: no cell is selected.
+        s->SetCaption(QString(QChar(7)));
+        s->FitToSymbol();
+        SetFontDialogHandler([](TFont& font) {
+            font.SetColor(clRed);
+            return true;
+        });
+        SetModalHandler([newColour](QDialog& d) {
+            if (newColour)
+                static_cast<TGetSymbol&>(d).FontButton()->click();
+            return int(QDialog::Accepted);
+        });
+        const int before = f.panel->ChangeCount();
+        QVERIFY(s->ChooseSymbol());
+        QCOMPARE(s->Caption(), QString(QChar(7)));
+        QCOMPARE(s->Font()->Color(), newColour ? clRed : clBlack);
+        QCOMPARE(f.panel->ChangeCount() > before, changed);
+    }
+
+    void selectorHasAFixedClientArea()
+    {
+        TGetSymbol d;
+        d.setAttribute(Qt::WA_DontShowOnScreen, true);
+        d.show();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Symbol Selector"));
+        QCOMPARE(d.size(), QSize(474, 327));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+    }
+
+    void oddCaptionsAndFontsFitSafely_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("height");
+        QTest::newRow("empty caption") << QString() << -32;
+        QTest::newRow("beyond the basic plane") << QStringLiteral("\U0001F600") << -32;
+        QTest::newRow("font height 0") << QStringLiteral("J") << 0;
+    }
+    void oddCaptionsAndFontsFitSafely()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, height);
+        auto* s = f.Add<TGSymbolLabel>(QRect(0, 0, 40, 40));
+        s->Font()->SetHeight(height);
+        s->SetCaption(caption);
+        s->SetLayoutDirty();
+        s->Layout();
+        s->FitToSymbol();
+        QCOMPARE(s->BoundsRect().size(), FittedSize(*s));
+        // Fitted once, the symbol stays as it is: no change of the design.
+        const int changes = f.panel->ChangeCount();
+        s->FitToSymbol();
+        QCOMPARE(f.panel->ChangeCount(), changes);
+        int preselected = -2;
+        SetModalHandler([&](QDialog& d) {
+            preselected = static_cast<TGetSymbol&>(d).SymbolList()->currentRow();
+            return int(QDialog::Rejected);
+        });
+        s->ChooseSymbol();
+        QCOMPARE(preselected, caption == QLatin1String("J") ? 'J' - 32 : -1);
     }
 
     void roundTripsByteForByte()
