@@ -457,17 +457,8 @@ void TGBaseLabel::Loaded()
     m->AddSeparator();
     m->Add(QStringLiteral("Font"), [this] { ChooseFont(); });
     m->Add(QStringLiteral("3D Effects"), [this] { ShowFont3DEffects(); });
-    TMenuItem* align = m->Add(QStringLiteral("Alignment"));
-    leftItem_ = align->Add(QStringLiteral("Left"), [this] {
-        SetAlignment(taLeftJustify);
-        NotifyChanged();
-    });
-    centerItem_ = align->Add(QStringLiteral("Center"), [this] {
-        SetAlignment(taCenter);
-        NotifyChanged();
-    });
-    rightItem_ = align->Add(QStringLiteral("Right"), [this] {
-        SetAlignment(taRightJustify);
+    alignItems_ = AddAlignmentMenu(*m, [this](TAlignment a) {
+        SetAlignment(a);
         NotifyChanged();
     });
     transparentItem_ = m->Add(QStringLiteral("Transparent"), [this] {
@@ -498,7 +489,7 @@ void TGBaseLabel::ForgetMenuItems(const TMenuItem* root)
                 return true;
         return false;
     };
-    for (TMenuItem** kept : {&leftItem_, &centerItem_, &rightItem_, &transparentItem_, &borderItem_,
+    for (TMenuItem** kept : {&alignItems_.Left, &alignItems_.Center, &alignItems_.Right, &transparentItem_, &borderItem_,
                              &rotationItems_[0], &rotationItems_[1], &rotationItems_[2], &rotationItems_[3]})
         if (*kept != nullptr && within(*kept, root, within))
             *kept = nullptr;
@@ -510,12 +501,7 @@ void TGBaseLabel::ContextMenuOpening()
         borderItem_->Checked = borderStyle_ == bsSingle;
     if (transparentItem_ != nullptr)
         transparentItem_->Checked = transparent_;
-    if (leftItem_ != nullptr)
-        leftItem_->Checked = alignment_ == taLeftJustify;
-    if (rightItem_ != nullptr)
-        rightItem_->Checked = alignment_ == taRightJustify;
-    if (centerItem_ != nullptr)
-        centerItem_->Checked = alignment_ == taCenter;
+    alignItems_.Tick(alignment_);
     if (hasRotationMenu_) {
         static constexpr int kAngles[4] = {0, 90, 180, 270};
         for (int i = 0; i < 4; ++i)

@@ -4,6 +4,7 @@
 // effects), an optional background and a thin border. TGPLabel adds the text
 // and rotation commands, TGBusinessCardLabel the personal information.
 
+#include "AlignmentMenu.h"
 #include "TextTypes.h"
 #include "design/GGraphc.h"
 #include "platform/Font.h"
@@ -131,9 +132,7 @@ private:
     bool inLayout_ = false;
     bool hasRotationMenu_ = false;
 
-    TMenuItem* leftItem_ = nullptr;
-    TMenuItem* centerItem_ = nullptr;
-    TMenuItem* rightItem_ = nullptr;
+    TAlignmentItems alignItems_;
     TMenuItem* transparentItem_ = nullptr;
     TMenuItem* borderItem_ = nullptr;
     TMenuItem* rotationItems_[4] = {};

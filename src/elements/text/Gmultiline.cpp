@@ -285,26 +285,16 @@ void TGMultiLineBaseLabel::Loaded()
         return;
     m->AddSeparator();
     m->Add(QStringLiteral("Font"), [this] { ChooseFont(); });
-    TMenuItem* align = m->Add(QStringLiteral("Alignment"));
-    auto aligner = [this](TAlignment a) {
-        return [this, a] {
-            SetAlignment(a);
-            NotifyChanged();
-        };
-    };
-    leftItem_ = align->Add(QStringLiteral("Left"), aligner(taLeftJustify));
-    centerItem_ = align->Add(QStringLiteral("Center"), aligner(taCenter));
-    rightItem_ = align->Add(QStringLiteral("Right"), aligner(taRightJustify));
+    alignItems_ = AddAlignmentMenu(*m, [this](TAlignment a) {
+        SetAlignment(a);
+        NotifyChanged();
+    });
     m->OnPopup = [this] { ContextMenuOpening(); };
 }
 
 void TGMultiLineBaseLabel::ContextMenuOpening()
 {
-    if (leftItem_ == nullptr)
-        return;
-    leftItem_->Checked = alignment_ == taLeftJustify;
-    rightItem_->Checked = alignment_ == taRightJustify;
-    centerItem_->Checked = alignment_ == taCenter;
+    alignItems_.Tick(alignment_);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // always drawn transparently. TGMultiLineLabel adds the "Text" and
 // "Word Wrap" commands.
 
+#include "AlignmentMenu.h"
 #include "TextTypes.h"
 #include "design/GGraphc.h"
 #include "platform/Font.h"
@@ -74,9 +75,9 @@ public:
     // Shown in place of text that would leave the element invisible.
     static inline const QString kBlankPlaceholder = QStringLiteral("<blank>");
 
-    TMenuItem* LeftMenuItem() const { return leftItem_; }
-    TMenuItem* CenterMenuItem() const { return centerItem_; }
-    TMenuItem* RightMenuItem() const { return rightItem_; }
+    TMenuItem* LeftMenuItem() const { return alignItems_.Left; }
+    TMenuItem* CenterMenuItem() const { return alignItems_.Center; }
+    TMenuItem* RightMenuItem() const { return alignItems_.Right; }
 
 protected:
     void Paint() override;
@@ -92,9 +93,7 @@ private:
     bool wordWrap_ = false;
     QStringList wrappedLines_;
 
-    TMenuItem* leftItem_ = nullptr;
-    TMenuItem* centerItem_ = nullptr;
-    TMenuItem* rightItem_ = nullptr;
+    TAlignmentItems alignItems_;
 };
 
 class TGMultiLineLabel : public TGMultiLineBaseLabel {
