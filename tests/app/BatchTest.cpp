@@ -154,6 +154,28 @@ private slots:
         QVERIFY(names.join(QLatin1Char(',')).contains(QStringLiteral("Symbola")));
     }
 
+    void backgroundArtIsStoredOnceAndLossless()
+    {
+        // The design's companion file names a picture printed on every card:
+        // the PDF holds it once, never re-encoded as JPEG.
+        const QString design = dir.filePath(QStringLiteral("logo.pnr"));
+        QVERIFY(QFile::copy(Data("textcard.pnr"), design));
+        QImage logo(200, 200, QImage::Format_RGB32);
+        logo.fill(QColor(10, 120, 200));
+        const QString bmp = dir.filePath(QStringLiteral("LOGO.BMP"));
+        QVERIFY(logo.save(bmp, "BMP"));
+        QFile companion(dir.filePath(QStringLiteral("logo.PNE")));
+        QVERIFY(companion.open(QIODevice::WriteOnly | QIODevice::Text));
+        companion.write((bmp + QLatin1Char('\n')).toLocal8Bit());
+        companion.close();
+        const QString pdf = dir.filePath(QStringLiteral("logo.pdf"));
+        QCOMPARE(Batch({QStringLiteral("print"), design, pdf, QStringLiteral("--sheets"), QStringLiteral("3")}).status,
+                 0);
+        const QByteArray bytes = ReadFile(pdf);
+        QCOMPARE(bytes.count("/Subtype /Image"), 1);
+        QCOMPARE(bytes.count("DCTDecode"), 0);
+    }
+
     void outlinesLandOnTheirPositions()
     {
         // Letter paper at 20 dots per inch: the default layout's ten cards
