@@ -49,7 +49,8 @@ fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DPENNARO_FUZZ=ON -DPENNARO_TESTS=OFF
 	cmake --build build-fuzz -j$(JOBS) --target design_reader_fuzzer
 	mkdir -p build-fuzz/corpus
-	build-fuzz/bin/design_reader_fuzzer build-fuzz/corpus fuzz/corpus -dict=fuzz/design.dict -max_total_time=$${FUZZ_SECONDS:-60}
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen \
+	  build-fuzz/bin/design_reader_fuzzer build-fuzz/corpus fuzz/corpus -dict=fuzz/design.dict -max_total_time=$${FUZZ_SECONDS:-60}
 
 # Benchmarks of the hot paths, in a release build.
 bench: deps

@@ -71,8 +71,13 @@ TFontFace ResolveFace(const QString& name)
     static QHash<QString, TFontFace> cache;
     const QMutexLocker lock(&mutex);
     auto it = cache.constFind(name);
-    if (it == cache.constEnd())
+    if (it == cache.constEnd()) {
+        // Designs use a handful of faces; a damaged one may name thousands.
+        constexpr qsizetype kMostFaces = 256;
+        if (cache.size() >= kMostFaces)
+            cache.clear();
         it = cache.insert(name, Resolve(name));
+    }
     return *it;
 }
 
