@@ -125,6 +125,8 @@ TMultiLineTextEditor::TMultiLineTextEditor(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     memo_ = new LimitedMemo(kMaxLength, this);
     memo_->setObjectName(QStringLiteral("Memo"));
+    // Tab moves on to the buttons, as in any dialog; the lines hold no tabs.
+    memo_->setTabChangesFocus(true);
     AddWhatsThis(memo_, QStringLiteral("Type the lines of the element's text here, one line per row. "
                                        "Press Enter to start a new line."));
     layout->addWidget(memo_, 1);
