@@ -3,6 +3,10 @@
 #include "design/Gbcpanel32.h"
 #include "design/Gbcshape.h"
 #include "design/Glines.h"
+#include "elements/text/Gcircletext.h"
+#include "elements/text/Glabel.h"
+#include "elements/text/Gmultiline.h"
+#include "elements/text/Gsymbol.h"
 #include "files/DesignStreamWriter.h"
 
 #include <QApplication>
@@ -64,6 +68,52 @@ void BM_Paint500At150(benchmark::State& state)
     Clear(owner);
 }
 BENCHMARK(BM_Paint500At150)->Unit(benchmark::kMillisecond);
+
+// A card crowded with text: 100 labels (a third with shadow and highlight, a
+// tenth turned), 20 symbols, 20 multi-line texts and 10 circle texts, at
+// 150 %. Label layouts are cached, so a repaint only draws.
+void BM_PaintText150At150(benchmark::State& state)
+{
+    TComponent owner(nullptr);
+    TGBusinessCardPanel32 panel(&owner);
+    panel.resize(336, 192);
+    QRandomGenerator rng(7);
+    auto add = [&](TGGraphicControl* e, QRect r) {
+        e->Loaded();
+        panel.AddNewElement(e, r);
+        e->SetBounds(r.x(), r.y(), r.width(), r.height());
+    };
+    for (int i = 0; i < 100; ++i) {
+        auto* l = new TGBusinessCardLabel(&owner);
+        l->SetCaption(QStringLiteral("Label number %1").arg(i));
+        if (i % 3 == 0) {
+            l->SetDepthShadow(2);
+            l->SetDepthHighlight(1);
+        }
+        add(l, QRect(rng.bounded(250), rng.bounded(170), 120, 20));
+        if (i % 10 == 0)
+            l->SetAngle(90);
+    }
+    for (int i = 0; i < 20; ++i)
+        add(new TGSymbolLabel(&owner), QRect(rng.bounded(300), rng.bounded(160), 30, 30));
+    for (int i = 0; i < 20; ++i) {
+        auto* m = new TGMultiLineLabel(&owner);
+        m->SetItems({QStringLiteral("First line"), QStringLiteral("Second line")});
+        add(m, QRect(rng.bounded(250), rng.bounded(150), 90, 34));
+    }
+    for (int i = 0; i < 10; ++i)
+        add(new TGPCircleText(&owner), QRect(rng.bounded(200), rng.bounded(100), 100, 90));
+    panel.SetScale(1.5f);
+    QImage target(panel.size(), QImage::Format_RGB32);
+    panel.render(&target); // the first paint lays the labels out
+    for (auto _ : state) {
+        panel.update();
+        panel.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    Clear(owner);
+}
+BENCHMARK(BM_PaintText150At150)->Unit(benchmark::kMillisecond);
 
 void BM_Load5000(benchmark::State& state)
 {
