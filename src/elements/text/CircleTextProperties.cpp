@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace pennaro {
 
@@ -100,6 +101,9 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent)
     auto* textLabel = new QLabel(QStringLiteral("Text"), this);
     CaptionText = new QLineEdit(this);
     CaptionText->setObjectName(QStringLiteral("CaptionText"));
+    // The edit's own limit would cut a longer caption from a design short
+    // as soon as the dialog shows it, and OK would keep the cut.
+    CaptionText->setMaxLength(std::numeric_limits<int>::max());
     textLabel->setBuddy(CaptionText);
     AddWhatsThis(CaptionText, QStringLiteral("The text laid along the circle; the preview follows as you type."));
 

@@ -357,23 +357,25 @@ void TGPCircleText::DrawCircleText(TCanvas& canvas)
 {
     ApplyZoomedFont(canvas, *font_, Scale());
     const int W = Width(), H = Height();
-    if (!controlTransparent_ || borderStyle_ == bsSingle) {
+    // A box without area (a damaged design) has nothing to fill or frame;
+    // the rectangle would otherwise be turned round and land outside it.
+    if ((!controlTransparent_ || borderStyle_ == bsSingle) && W > 0 && H > 0) {
         canvas.Brush().SetColor(bgColor_);
         canvas.Brush().SetStyle(controlTransparent_ ? bsClear : bsSolid);
-        if (borderStyle_ == bsSingle) {
-            canvas.Pen().SetColor(clBlack);
-            canvas.Pen().SetStyle(psSolid);
-            canvas.Pen().SetWidth(1);
-            canvas.Pen().SetMode(pmCopy);
-            canvas.Rectangle(0, 0, W, H);
-        } else {
-            canvas.FillRect(QRect(0, 0, W, H));
-        }
+        canvas.Pen().SetColor(clBlack);
+        canvas.Pen().SetStyle(borderStyle_ == bsSingle ? psSolid : psClear);
+        canvas.Pen().SetWidth(1);
+        canvas.Pen().SetMode(pmCopy);
+        // Without the frame the fill stops one pixel short of the right and
+        // bottom edges, as every rectangle drawn without a pen does.
+        canvas.Rectangle(0, 0, W, H);
     }
     canvas.Brush().SetStyle(bsClear);
     const std::vector<TCircleGlyph> glyphs = Layout(canvas.TextMetrics());
     if (glyphs.empty())
         return;
+    const TTextAlign align = canvas.TextAlign();
+    const int escapement = canvas.Escapement();
     canvas.SetTextAlign(TTextAlign::BottomCenter);
     for (const TCircleGlyph& g : glyphs) {
         if (!g.drawn)
@@ -381,8 +383,8 @@ void TGPCircleText::DrawCircleText(TCanvas& canvas)
         canvas.SetEscapement(drawLettersAngled_ ? g.escapement : 0);
         canvas.TextOut(g.x, g.y, g.character);
     }
-    canvas.SetEscapement(0);
-    canvas.SetTextAlign(TTextAlign::TopLeft);
+    canvas.SetEscapement(escapement);
+    canvas.SetTextAlign(align);
 }
 
 void TGPCircleText::Paint()

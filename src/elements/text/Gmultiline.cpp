@@ -40,7 +40,14 @@ void WrapParagraph(const TCanvas& canvas, const QString& text, int room, QString
 
     qsizetype start = 0;
     int first = 0; // bounds[first] == start
+    // The first character at or after start that is not a space. Like start
+    // it only moves forward, so finding it costs the paragraph's length once,
+    // not once per line.
+    qsizetype content = 0;
     while (start < text.size()) {
+        content = std::max(content, start);
+        while (content < text.size() && text[content] == QLatin1Char(' '))
+            ++content;
         auto fits = [&](int k) { return canvas.TextWidth(text.mid(start, bounds[k] - start)) <= room; };
         // The longest run of characters from start that fits: doubling steps,
         // then halving between the last run that fitted and the first that
@@ -70,23 +77,19 @@ void WrapParagraph(const TCanvas& canvas, const QString& text, int room, QString
         // Prefer the last space within reach (or just after it) that has
         // something other than spaces before it on the line.
         qsizetype breakAt = -1;
-        QString line;
-        for (qsizetype i = std::min(end, text.size() - 1); i > start; --i) {
-            if (text[i] != QLatin1Char(' '))
-                continue;
-            line = TGGraphicControl::TrimRightSpaces(text.mid(start, i - start));
-            if (!TGGraphicControl::TrimLeftSpaces(line).isEmpty()) {
+        for (qsizetype i = std::min(end, text.size() - 1); i > content; --i) {
+            if (text[i] == QLatin1Char(' ')) {
                 breakAt = i;
                 break;
             }
         }
         if (breakAt >= 0) {
-            out.append(line);
+            out.append(TGGraphicControl::TrimRightSpaces(text.mid(start, breakAt - start)));
             start = breakAt;
             while (start < text.size() && text[start] == QLatin1Char(' '))
                 ++start;
         } else {
-            if (TGGraphicControl::TrimLeftSpaces(text.mid(start)).isEmpty()) {
+            if (content == text.size()) {
                 // Nothing but spaces left: one empty line rather than rows of blanks.
                 out.append(QString());
                 return;

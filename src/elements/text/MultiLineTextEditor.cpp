@@ -88,7 +88,11 @@ protected:
 
 private:
     // Characters the key would insert (a line break counts one); 0 for keys
-    // that insert nothing, such as movement and shortcuts.
+    // that insert nothing, such as movement and shortcuts. The test follows
+    // the one the text control applies before it inserts a key's text, so
+    // that nothing it would insert escapes the count: joiners and other
+    // format characters, private-use characters and characters beyond the
+    // basic plane (a surrogate pair) are not "printable" but are inserted.
     static qsizetype TypedLength(const QKeyEvent& e)
     {
         if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter)
@@ -96,10 +100,15 @@ private:
         const QString text = e.text();
         if (text.isEmpty())
             return 0;
+        const QChar c = text[0];
+        if (c.category() == QChar::Other_Format)
+            return text.size();
         const Qt::KeyboardModifiers mods = e.modifiers();
-        if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+        if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
             return 0;
-        return text[0].isPrint() || text[0] == QLatin1Char('\t') ? text.size() : 0;
+        const bool inserted = c.isPrint() || c.category() == QChar::Other_PrivateUse || c.isSurrogate() ||
+                              c == QLatin1Char('\t');
+        return inserted ? text.size() : 0;
     }
 
     // What may still be added, the selection (which an insertion replaces)
@@ -149,9 +158,13 @@ void TMultiLineTextEditor::SetLines(const QStringList& lines)
 
 QStringList TMultiLineTextEditor::Lines() const
 {
-    const QString text = memo_->toPlainText();
+    // The document's own text: the plain-text view would turn non-breaking
+    // spaces into ordinary ones, and the lines must come back as they went in.
+    QString text = memo_->document()->toRawText();
     if (text.isEmpty())
         return {};
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n')); // Shift+Enter
     return text.split(QLatin1Char('\n'));
 }
 

@@ -448,18 +448,21 @@ private slots:
     {
         QTest::addColumn<bool>("transparent");
         QTest::addColumn<int>("border");
-        QTest::addColumn<QRgb>("corner"); // (0, 0)
-        QTest::addColumn<QRgb>("inside"); // (5, 5)
-        QTest::newRow("transparent") << true << int(bsNone) << QRgb(0xFFFFFF) << QRgb(0xFFFFFF);
-        QTest::newRow("filled") << false << int(bsNone) << QRgb(0xFFFF00) << QRgb(0xFFFF00);
-        QTest::newRow("border only") << true << int(bsSingle) << QRgb(0) << QRgb(0xFFFFFF);
-        QTest::newRow("filled with border") << false << int(bsSingle) << QRgb(0) << QRgb(0xFFFF00);
+        QTest::addColumn<QRgb>("corner");    // (0, 0)
+        QTest::addColumn<QRgb>("farCorner"); // (W - 1, H - 1)
+        QTest::addColumn<QRgb>("inside");    // (5, 5) and (W - 2, H - 2)
+        QTest::newRow("transparent") << true << int(bsNone) << QRgb(0xFFFFFF) << QRgb(0xFFFFFF) << QRgb(0xFFFFFF);
+        // Without a frame the fill leaves out the last column and row.
+        QTest::newRow("filled") << false << int(bsNone) << QRgb(0xFFFF00) << QRgb(0xFFFFFF) << QRgb(0xFFFF00);
+        QTest::newRow("border only") << true << int(bsSingle) << QRgb(0) << QRgb(0) << QRgb(0xFFFFFF);
+        QTest::newRow("filled with border") << false << int(bsSingle) << QRgb(0) << QRgb(0) << QRgb(0xFFFF00);
     }
     void painting()
     {
         QFETCH(bool, transparent);
         QFETCH(int, border);
         QFETCH(QRgb, corner);
+        QFETCH(QRgb, farCorner);
         QFETCH(QRgb, inside);
         TGPCircleText e(nullptr);
         e.SetBounds(0, 0, 60, 40);
@@ -469,11 +472,43 @@ private slots:
         e.SetCaption(QString()); // background and border only
         const QImage image = Paint(e, QSize(80, 60));
         QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, corner);
-        QCOMPARE(image.pixel(59, 39) & 0xFFFFFF, corner);
+        QCOMPARE(image.pixel(59, 39) & 0xFFFFFF, farCorner);
+        QCOMPARE(image.pixel(59, 0) & 0xFFFFFF, farCorner);
+        QCOMPARE(image.pixel(0, 39) & 0xFFFFFF, farCorner);
         QCOMPARE(image.pixel(5, 5) & 0xFFFFFF, inside);
         QCOMPARE(image.pixel(30, 20) & 0xFFFFFF, inside);
+        QCOMPARE(image.pixel(58, 38) & 0xFFFFFF, inside);
         QVERIFY(!AnyInk(image, QRect(60, 0, 20, 60)));
         QVERIFY(!AnyInk(image, QRect(0, 40, 80, 20)));
+    }
+
+    void boxWithoutAreaDrawsNothing_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("zero width") << QSize(0, 40);
+        QTest::newRow("negative width") << QSize(-30, 40);
+        QTest::newRow("negative height") << QSize(60, -20);
+    }
+    void boxWithoutAreaDrawsNothing()
+    {
+        // Only a design file can hold such a box: the element keeps at least
+        // one pixel each way once it is on the card, but not while read.
+        QFETCH(QSize, size);
+        const QByteArray props = Base(40, 40, size.width(), size.height()) + S("ControlTransparent") + B({8}) +
+                                 S("BorderStyle") + B({7}) + S("bsSingle");
+        const auto read = ReadDesignStream(Design(Record("TGPCircleText", "C", props)), &owner, panel.get());
+        QCOMPARE(read.size(), std::size_t(1));
+        auto* e = dynamic_cast<TGPCircleText*>(read[0]);
+        QVERIFY(e != nullptr);
+        QCOMPARE(e->Width(), size.width());
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        TCanvas canvas;
+        canvas.Begin(&p);
+        e->PaintTo(canvas, 40, 40);
+        canvas.End();
+        QVERIFY(!AnyInk(image, image.rect()));
     }
 
     void charactersAreDrawnWhereTheLayoutPutsThem()
@@ -727,6 +762,22 @@ private slots:
         QVERIFY(e->ShowCircleTextProperties());
         QCOMPARE(e->Caption(), QStringLiteral("X"));
         QCOMPARE(messages.size(), 1);
+    }
+
+    void okKeepsAVeryLongCaption()
+    {
+        // Longer than a line edit takes by default; only a design holds such
+        // a caption, and showing it in the dialog must not shorten it.
+        TGPCircleText* e = AddText();
+        const QString caption = QString(40000, QLatin1Char('x')) + QStringLiteral("\U0001F600 end");
+        e->SetCaption(caption);
+        SetModalHandler([](QDialog& d) {
+            Find<QPushButton>(d, "OkButton")->click();
+            return d.result();
+        });
+        QVERIFY(e->ShowCircleTextProperties());
+        QCOMPARE(e->Caption().size(), caption.size());
+        QCOMPARE(e->Caption(), caption);
     }
 
     void cancelLeavesTheElementAlone()

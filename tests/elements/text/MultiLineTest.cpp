@@ -2,6 +2,7 @@
 // placeholder, alignment, line pitch at a zoom), word wrapping, fitting to
 // the lines, the text editor, printing and the context menu.
 
+#include "controls/HelpRequest.h"
 #include "controls/ModalRun.h"
 #include "design/OffscreenPanel.h"
 #include "design/PaintProbe.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace pennaro;
@@ -120,6 +122,7 @@ private slots:
         f.Finish();
         SetModalHandler({});
         SetFontDialogHandler({});
+        SetHelpTopicShower({});
     }
 
     void newElementDefaultsAndTheirStream()
@@ -288,6 +291,8 @@ private slots:
         QTest::addColumn<bool>("brokenWord");
         QTest::newRow("sentence") << "The quick brown fox jumps over the lazy dog and runs on and on" << false;
         QTest::newRow("one long word") << "Pneumonoultramicroscopicsilicovolcanoconiosis" << true;
+        // The leading spaces belong to the first line; no break goes there.
+        QTest::newRow("indented long word") << "    Pneumonoultramicroscopicsilicovolcanoconiosis" << true;
     }
     void wrapping()
     {
@@ -317,6 +322,41 @@ private slots:
         QVERIFY(RowsHaveInk(PaintElement(*e, QSize(80, 60)), h, 2 * h));
         e->SetWordWrap(false);
         QVERIFY(!RowsHaveInk(PaintElement(*e, QSize(80, 60)), h, 2 * h));
+    }
+
+    void wrappingHostileValues_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("fontHeight");
+        QTest::addColumn<QString>("text"); // no spaces: the lines join back to it
+        const QString faces = QString(QStringLiteral("\U0001F600e\u0301")).repeated(40);
+        QTest::newRow("zero width") << 0 << -13 << faces;
+        QTest::newRow("negative width") << -50 << -13 << QStringLiteral("abc\U0001F600def");
+        QTest::newRow("huge font") << 190 << -100000 << QStringLiteral("WWWW");
+        QTest::newRow("long word") << 190 << -13 << QString(20000, QLatin1Char('m')) + faces;
+    }
+    void wrappingHostileValues()
+    {
+        QFETCH(int, width);
+        QFETCH(int, fontHeight);
+        QFETCH(QString, text);
+        auto* e = Add(QRect(0, 0, 190, 60), {text});
+        e->Font()->SetHeight(fontHeight);
+        e->SetBounds(0, 0, width, 60);
+        e->SetWordWrap(true);
+        const QStringList& lines = e->WrappedLines();
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.join(QString()), text);
+        // A character is never cut in two, and every line holds one.
+        for (const QString& line : lines) {
+            QVERIFY(!line.isEmpty());
+            QVERIFY(!line.back().isHighSurrogate());
+            QVERIFY(!line.front().isLowSurrogate());
+            QVERIFY(line.front() != QChar(0x0301));
+        }
+        PaintElement(*e, QSize(200, 80));
+        e->FitToLines();
+        QVERIFY(e->Height() > 0);
     }
 
     void wrappingKeepsParagraphsAndFollowsFontAndText()
@@ -374,6 +414,9 @@ private slots:
         int calls = 0;
         QString title, shown;
         int shownPixelSize = 0;
+        QSize size;
+        int topic = 0;
+        SetHelpTopicShower([&topic](int t) { topic = t; });
         SetModalHandler([&](QDialog& d) {
             ++calls;
             auto* memo = d.findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
@@ -382,13 +425,21 @@ private slots:
             title = d.windowTitle();
             shown = memo->toPlainText();
             shownPixelSize = memo->font().pixelSize();
-            memo->setPlainText(QStringLiteral("one\ntwo\n\nthree"));
+            size = d.size();
+            d.findChild<QPushButton*>(QStringLiteral("HelpButton"))->click();
+            memo->setPlainText(QStringLiteral("one\ntwo\n"));
+            // Shift+Enter starts a new line as Enter does.
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(memo, QStringLiteral("three"));
             return int(calls == 1 ? QDialog::Rejected : QDialog::Accepted);
         });
         const int changes = panel->ChangeCount();
         e->ContextMenu()->Find(QStringLiteral("Text"))->Click();
         QCOMPARE(calls, 1);
         QCOMPARE(title, QStringLiteral("Multi-line Text Editor"));
+        QCOMPARE(size, QSize(342, 243));
+        QCOMPARE(topic, 40001);
         QCOMPARE(shown, QStringLiteral("alpha\nbeta"));
         QCOMPARE(shownPixelSize, -e->Font()->Height());
         QCOMPARE(e->Items()->Strings(), (QStringList{"alpha", "beta"}));
@@ -421,7 +472,9 @@ private slots:
     {
         QTest::addColumn<QString>("preset");
         QTest::addColumn<int>("cursor");
-        QTest::addColumn<QString>("how"); // "type", "paste" or "enter" (input.size() times)
+        // "type" (a key per character), "key" (one key carrying all of input),
+        // "paste" or "enter" (input.size() times)
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
         const QString a250(250, QLatin1Char('a'));
@@ -434,6 +487,13 @@ private slots:
         QTest::newRow("full memo refuses") << a254 << 0 << "paste" << "x" << a254;
         QTest::newRow("under the limit") << "ab" << 1 << "paste" << "123" << "a123b";
         QTest::newRow("longer stored text refuses more") << z300 << 5 << "type" << "q" << z300;
+        // Not "printable" characters, but typed all the same.
+        QTest::newRow("character beyond the basic plane")
+            << a254.left(253) << 253 << "key" << QStringLiteral("\U0001F600") << a254.left(253);
+        QTest::newRow("character beyond the basic plane that fits")
+            << a250 << 250 << "key" << QStringLiteral("\U0001F600") << a250 + QStringLiteral("\U0001F600");
+        QTest::newRow("private-use character") << a254 << 0 << "key" << QStringLiteral("\uE000") << a254;
+        QTest::newRow("joiner") << a254 << 0 << "key" << QStringLiteral("\u200D") << a254;
         QTest::newRow("surrogate pair is not split") << a250 << 250 << "paste" << QStringLiteral("xyz\U0001F642")
                                                      << a250 + "xyz";
     }
@@ -455,6 +515,8 @@ private slots:
         if (how == QLatin1String("paste")) {
             QGuiApplication::clipboard()->setText(input);
             memo->paste();
+        } else if (how == QLatin1String("key")) {
+            QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, input, Qt::NoModifier);
         } else if (how == QLatin1String("enter")) {
             for (int i = 0; i < input.size(); ++i)
                 QTest::keyClick(memo, Qt::Key_Return);
@@ -467,6 +529,21 @@ private slots:
             memo->undo();
             QCOMPARE(memo->toPlainText(), preset);
         }
+    }
+
+    void editorGivesBackTheLinesItWasGiven_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("non-breaking spaces") << QStringList{QStringLiteral("Dr.\u00A0Smith"), QStringLiteral("10\u00A0km")};
+        QTest::newRow("empty lines") << QStringList{"", "middle", ""};
+        QTest::newRow("beyond the basic plane") << QStringList{QStringLiteral("\U0001F600 e\u0301")};
+    }
+    void editorGivesBackTheLinesItWasGiven()
+    {
+        QFETCH(QStringList, lines);
+        TMultiLineTextEditor dialog;
+        dialog.SetLines(lines);
+        QCOMPARE(dialog.Lines(), lines);
     }
 
     void memoDeletesInLongText()
