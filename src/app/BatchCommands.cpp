@@ -1,21 +1,22 @@
 #include "BatchCommands.h"
 
-#include "Main.h"
 #include "Preferences.h"
 #include "design/ElementClasses.h"
 #include "design/GGraphc.h"
 #include "design/OffscreenPanel.h"
+#include "files/CompanionFile.h"
 #include "files/DesignStreamReader.h"
 #include "files/DesignStreamWriter.h"
 #include "files/FilerError.h"
 #include "files/LabelObjectFiler.h"
 #include "files/StreamDump.h"
+#include "platform/FileAccess.h"
 #include "platform/Numeric.h"
 #include "printengine/ReportPrinter.h"
 #include "printing/CardSheetRun.h"
 #include "printing/Editlo.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QImageWriter>
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int kCardWidth = 336;  // 3.5 inches at 96 pixels per inch
 constexpr int kCardHeight = 192; // 2 inches
+constexpr int kMaxSheets = 9999;
+// What the fine-tuning dialog offers, a quarter inch either way.
+constexpr int kMaxNudge = 8;
 
 const char* kUsage =
     "usage: pennaro-batch dump FILE\n"
@@ -36,10 +40,17 @@ const char* kUsage =
 
 QByteArray ReadWholeFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw filer_errors::OpenError(fileName);
-    return file.readAll();
+    return ReadDesignFile(fileName);
+}
+
+// Writing a picture or a PDF over the design it was made from would lose
+// the design.
+bool RefuseOutputOverInput(const QStringList& args, QTextStream& err)
+{
+    if (!SameFile(args[1], args[2]))
+        return false;
+    err << "pennaro-batch: the output file " << args[2] << " is the design itself\n";
+    return true;
 }
 
 // Reads a design as the panel does, onto a window-less panel.
@@ -99,15 +110,21 @@ int Render(const QStringList& args, QTextStream& err)
             return 1;
         }
     }
+    if (RefuseOutputOverInput(args, err))
+        return 2;
     const QByteArray data = ReadWholeFile(args[1]);
     TComponent owner(nullptr);
     OffscreenPanel panel(width, height);
     LoadInto(owner, panel, data, false);
     panel.SetScale(static_cast<float>(zoom));
     const QImage image = panel.RenderCard(QSize(Round(width * zoom), Round(height * zoom)));
-    QImageWriter writer(args[2], "png");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        throw filer_errors::CreateError(args[2]);
+        throw filer_errors::CreateError(args[2], writer.errorString());
+    WriteFileOrThrow(args[2], png);
     return 0;
 }
 
@@ -127,7 +144,10 @@ int Print(const QStringList& args, QTextStream& err)
             outline = true;
         } else if (a == QLatin1String("--sheets") && i + 1 < args.size()) {
             sheets = args[++i].toInt(&ok);
-            ok = ok && sheets >= 1 && sheets <= 9999;
+            if (!ok || sheets < 1 || sheets > kMaxSheets) {
+                err << "pennaro-batch: --sheets takes a number of sheets from 1 to " << kMaxSheets << "\n";
+                return 1;
+            }
         } else if (a == QLatin1String("--positions") && i + 1 < args.size()) {
             positions = args[++i];
         } else if (a == QLatin1String("--layout") && i + 1 < args.size()) {
@@ -139,10 +159,16 @@ int Print(const QStringList& args, QTextStream& err)
             const QStringList n = args[++i].split(QLatin1Char(','));
             ok = n.size() == 4;
             int v[4] = {};
-            for (int k = 0; ok && k < 4; ++k)
-                v[k] = n[k].toInt(&ok);
-            if (ok)
-                prefs.Nudges = PrintNudges{v[0], v[1], v[2], v[3]};
+            for (int k = 0; ok && k < 4; ++k) {
+                v[k] = n[k].trimmed().toInt(&ok);
+                ok = ok && v[k] >= -kMaxNudge && v[k] <= kMaxNudge;
+            }
+            if (!ok) {
+                err << "pennaro-batch: --nudges takes four whole numbers from -" << kMaxNudge << " to " << kMaxNudge
+                    << " (1/32 inch): TOP,LEFT,VSPACE,HSPACE\n";
+                return 1;
+            }
+            prefs.Nudges = PrintNudges{v[0], v[1], v[2], v[3]};
         } else {
             ok = false;
         }
@@ -151,6 +177,8 @@ int Print(const QStringList& args, QTextStream& err)
             return 1;
         }
     }
+    if (RefuseOutputOverInput(args, err))
+        return 2;
     const QByteArray data = ReadWholeFile(args[1]);
     TComponent owner(nullptr);
     OffscreenPanel panel(kCardWidth, kCardHeight);
@@ -166,9 +194,7 @@ int Print(const QStringList& args, QTextStream& err)
     run.OutlineOnly = outline;
 
     CardRunHooks hooks;
-    QFile companion(TMainScreen::CompanionFileName(QFileInfo(args[1]).absoluteFilePath()));
-    if (companion.open(QIODevice::ReadOnly | QIODevice::Text))
-        hooks.Background = LoadRunBackground(QTextStream(&companion).readLine());
+    hooks.Background = LoadRunBackground(ReadCompanionFile(QFileInfo(args[1]).absoluteFilePath()));
     hooks.PrintElements = [&panel](TBaseReport& report, double x, double y) {
         for (TControl* c : panel.Controls())
             if (auto* e = dynamic_cast<TGGraphicControl*>(c))
@@ -187,7 +213,8 @@ int Print(const QStringList& args, QTextStream& err)
         panel.SetPrinting(false);
     };
     if (!printer.Execute())
-        throw filer_errors::CreateError(args[2]);
+        throw printer.FailureReason().isEmpty() ? filer_errors::CreateError(args[2])
+                                                : filer_errors::CreateError(args[2], printer.FailureReason());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // pennaro-batch: designs from the command line, without a window.
 
 #include "BatchCommands.h"
+#include "platform/FileAccess.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -25,8 +26,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QGuiApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // File names go through as the bytes they are, valid UTF-8 or not.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(pennaro::DecodeFileName(QByteArray(argv[i])));
     QTextStream out(stdout);
     QTextStream err(stderr);
     return pennaro::RunBatchCommand(args, out, err);

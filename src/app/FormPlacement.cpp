@@ -127,7 +127,7 @@ bool SaveFormPlacement(const QWidget& window)
     ini.WriteInteger(section, u"Right", e.Right);
     ini.WriteInteger(section, u"Bottom", e.Bottom);
     ini.WriteBool(section, u"Maximized", window.isMaximized());
-    return ini.Flush();
+    return FlushPreferences(ini);
 }
 
 } // namespace pennaro

@@ -3,6 +3,7 @@
 #include "controls/ShellDialogs.h"
 #include "design/Gbasepnl.h"
 #include "platform/CommonDialogs.h"
+#include "platform/PictureFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -73,16 +74,7 @@ QStringList BackgroundArtPatterns()
 
 QImage LoadBackgroundPicture(const QString& path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return QImage();
-    QImageReader reader(path);
-    // A device-independent bitmap is a bitmap file under another name, but
-    // the readers only know it by content when told.
-    if (info.suffix().compare(QLatin1String("dib"), Qt::CaseInsensitive) == 0)
-        reader.setFormat("bmp");
-    reader.setAutoTransform(true);
-    return reader.read();
+    return ReadPictureFile(path);
 }
 
 TLoadBackGround::TLoadBackGround(QWidget* parent) : QDialog(parent)

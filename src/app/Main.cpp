@@ -11,7 +11,12 @@
 #include "controls/ContextHelp.h"
 #include "controls/HelpRequest.h"
 #include "ToolIcons.h"
+#include "design/OffscreenPanel.h"
+#include "files/CompanionFile.h"
 #include "files/FilerError.h"
+#include "files/LabelObjectFiler.h"
+#include "platform/CommandBoundary.h"
+#include "platform/FileAccess.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Numeric.h"
 #include "platform/ProgramFolder.h"
@@ -93,6 +98,10 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Pennaro"));
     setFont(QFont(QStringLiteral("Arial"), 8));
     SetMainWindow(this);
+    // Failures of commands and of settings writes reach the user in the
+    // program's message box.
+    SetCommandErrorReporter([](const QString& message) { ShowInformation(message); });
+    SetPreferencesWriteFailureHandler([](const QString& message) { ShowInformation(message); });
 
     // FormCreate
     PrinterAvailable = false;
@@ -497,7 +506,9 @@ void TMainScreen::FormActivate()
     QCoreApplication::processEvents();
     BusinessCardPanel->SetShape(lsRectangle);
     SetCardSizeFromInches();
-    if (!RecentFiles.isEmpty() && QFile::exists(RecentFiles.first()))
+    // Only a design file is reopened: a name that now leads to a device or a
+    // FIFO must not keep the window from starting.
+    if (!RecentFiles.isEmpty() && IsRegularFile(RecentFiles.first()))
         OpenBCFile(RecentFiles.first());
     SetChangesMade(false);
     QCoreApplication::processEvents();
@@ -619,12 +630,6 @@ QString TMainScreen::SavedFolder() const
     return ProgramFolder() + QStringLiteral("saved/");
 }
 
-QString TMainScreen::CompanionFileName(const QString& designPath)
-{
-    const qsizetype dot = designPath.indexOf(QLatin1Char('.'));
-    return (dot < 0 ? designPath : designPath.left(dot)) + QStringLiteral(".PNE");
-}
-
 QString TMainScreen::ProposedDesignName(const QString& folder)
 {
     const QDir dir(folder);
@@ -700,29 +705,35 @@ void TMainScreen::Open1Click()
 
 void TMainScreen::OpenBCFile(QString path)
 {
+    // Opening is all or nothing: the whole file is read and checked before
+    // anything of the open design changes, so a damaged or foreign file
+    // leaves the design, its name, its companion and its changed state as
+    // they were.
+    QByteArray data;
+    try {
+        data = ReadDesignFile(path);
+        CheckDesignStream(data);
+    } catch (const Exception&) {
+        ShowInformation(QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly corrupted, possibly not a PNR file"));
+        return;
+    }
     Busy = true;
     BusinessCardPanel->ClearAll();
     BackgroundFileName.clear();
     BusinessCardPanel->ClearColorPicture();
     try {
         BusinessCardPanel->hide();
-        BusinessCardPanel->LoadFromFile(path);
+        BusinessCardPanel->LoadDesignData(data);
         BusinessCardPanel->show();
         CurrentFileName = path;
         AddRecentFile(RecentFiles, path);
         StoreRecentFiles();
-        QFile companion(CompanionFileName(path));
-        if (companion.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream in(&companion);
-            const QString first = in.readLine();
-            if (!first.isEmpty()) {
-                BackgroundFileName = first;
-                if (QFile::exists(first)) {
-                    const QImage art = LoadBackgroundPicture(first);
-                    if (!art.isNull())
-                        BusinessCardPanel->SetColorPicture(art);
-                }
-            }
+        const QString first = ReadCompanionFile(path);
+        if (!first.isEmpty()) {
+            BackgroundFileName = first;
+            const QImage art = LoadBackgroundPicture(first);
+            if (!art.isNull())
+                BusinessCardPanel->SetColorPicture(art);
         }
         BusinessCardPanel->update();
     } catch (const Exception&) {
@@ -789,16 +800,7 @@ void TMainScreen::RecentFileClick(const QString& path)
 void TMainScreen::SaveBCFile(const QString& path)
 {
     BusinessCardPanel->SaveToFile(path);
-    const QString companion = CompanionFileName(path);
-    if (BackgroundFileName.isEmpty()) {
-        QFile::remove(companion);
-        return;
-    }
-    QFile file(companion);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QTextStream out(&file);
-        out << BackgroundFileName << '\n';
-    }
+    WriteCompanionFile(path, BackgroundFileName);
 }
 
 void TMainScreen::mnuSaveClick()
@@ -863,8 +865,8 @@ void TMainScreen::Delete1Click()
         return;
     if (!AskYesNo(QStringLiteral("Delete ") + path + QStringLiteral("?"), QStringLiteral("CONFIRM")))
         return;
-    QFile::remove(path);
-    QFile::remove(CompanionFileName(path));
+    RemoveFile(path);
+    RemoveFile(CompanionFileName(path));
 }
 
 void TMainScreen::CancelbuttonClick()

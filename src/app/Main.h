@@ -96,9 +96,6 @@ public:
     TReportPrinter& MainReportPrinter();
     void About1Click();
 
-    // The companion file of a design: the path cut before its first dot,
-    // then ".PNE".
-    static QString CompanionFileName(const QString& designPath);
     // The first of BC0001.PNR ... BC9999.PNR, BC0000.PNR missing from folder.
     static QString ProposedDesignName(const QString& folder);
     QString SavedFolder() const;

@@ -4,6 +4,9 @@
 #include "platform/Numeric.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
+#include "printing/Editlo.h"
+
+#include <algorithm>
 
 namespace pennaro {
 
@@ -26,7 +29,54 @@ void WriteInches(ProfileFile& ini, const QString& key, float inches)
     ini.WriteInteger(kLayout, key, Round(static_cast<long double>(inches) * 1000));
 }
 
+std::function<void(const QString&)>& WriteFailureHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+// Longest card, margin or pitch that makes sense on any sheet.
+constexpr float kMaxLayoutInches = 100.0f;
+
+float ClampInches(float value, float low)
+{
+    if (!(value >= low)) // NaN too
+        return low;
+    return std::min(value, kMaxLayoutInches);
+}
+
 } // namespace
+
+void ClampLayout(CardSheetLayout& l)
+{
+    l.Across = std::clamp(l.Across, 1, 10);
+    l.Down = std::clamp(l.Down, 1, 30);
+    l.Height = ClampInches(l.Height, 0.3f);
+    l.Width = ClampInches(l.Width, 0.5f);
+    l.TopMargin = ClampInches(l.TopMargin, -kMaxLayoutInches);
+    l.LeftMargin = ClampInches(l.LeftMargin, -kMaxLayoutInches);
+    l.HPitch = ClampInches(l.HPitch, l.Across >= 2 ? l.Width : 0.0f);
+    l.VPitch = ClampInches(l.VPitch, l.Down >= 2 ? l.Height : 0.0f);
+    if (l.PredefLayout < 0 || l.PredefLayout >= kPredefinedLayoutCount)
+        l.PredefLayout = 0;
+}
+
+bool FlushPreferences(ProfileFile& ini)
+{
+    if (ini.Flush())
+        return true;
+    static bool reported = false;
+    if (!reported && WriteFailureHandler()) {
+        reported = true;
+        WriteFailureHandler()(QStringLiteral("Cannot create file %1: %2").arg(ini.Path(), ini.ErrorString()));
+    }
+    return false;
+}
+
+void SetPreferencesWriteFailureHandler(std::function<void(const QString& message)> handler)
+{
+    WriteFailureHandler() = std::move(handler);
+}
 
 const std::array<QString, 10>& PersonalInfoKeys()
 {
@@ -68,6 +118,7 @@ Preferences LoadPreferences(const ProfileFile& ini)
     l.Across = ini.ReadInteger(kLayout, u"Across", 2);
     l.Down = ini.ReadInteger(kLayout, u"Down", 5);
     l.UseMM = ini.ReadBool(kLayout, u"UseMM", false);
+    ClampLayout(l);
 
     DefaultFontSetting& f = p.DefaultFont;
     f.Name = ini.ReadString(kDefaultFont, u"Name", QStringLiteral("Arial"));
@@ -127,7 +178,7 @@ bool SavePreferences(const Preferences& prefs)
 {
     ProfileFile ini(PreferencesFilePath());
     WritePreferences(prefs, ini);
-    return ini.Flush();
+    return FlushPreferences(ini);
 }
 
 void ApplyDefaultFont(const DefaultFontSetting& setting, TFont& font)
@@ -191,7 +242,7 @@ bool StoreRecentFiles(const QStringList& files)
 {
     ProfileFile ini(PreferencesFilePath());
     WriteRecentFiles(files, ini);
-    return ini.Flush();
+    return FlushPreferences(ini);
 }
 
 void AddRecentFile(QStringList& files, const QString& path)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 namespace pennaro {
 
@@ -63,6 +64,18 @@ Preferences LoadPreferences();
 // SavePreferences writes PNR.INI at once (false when it could not).
 void WritePreferences(const Preferences& prefs, ProfileFile& ini);
 bool SavePreferences(const Preferences& prefs);
+
+// Brings a layout read from outside within what the layout dialog accepts
+// (1 to 10 across, 1 to 30 down, card, margin and pitch lengths within the
+// sheet sizes people print on), so that a damaged file cannot make a print
+// run loop for ever or overflow the position count.
+void ClampLayout(CardSheetLayout& layout);
+
+// Writes the changes of a settings file. The first failure of a run is
+// reported once through the handler (the main window shows it); the old
+// file always stays as it was.
+bool FlushPreferences(ProfileFile& ini);
+void SetPreferencesWriteFailureHandler(std::function<void(const QString& message)> handler);
 
 // The default font as the design panel's font carries it, both ways. Only
 // bold, italic and underline are switched; other styles of font stay.

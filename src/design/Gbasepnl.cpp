@@ -1,17 +1,22 @@
 #include "Gbasepnl.h"
 
 #include "GGraphc.h"
+#include "files/DesignStreamReader.h"
 #include "files/LabelObjectFiler.h"
+#include "platform/CommandBoundary.h"
+#include "platform/FileAccess.h"
 #include "platform/Numeric.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QFile>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <optional>
+#include <signal.h>
 #include <unordered_set>
 
 namespace pennaro {
@@ -42,6 +47,19 @@ QImage GridPattern(TGridSize size)
     return cell;
 }
 
+// Scratch files of copies that are no longer running ("Clipbrd.<pid>.tmp").
+void RemoveStaleScratchFiles(const QString& folder)
+{
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("Clipbrd.*.tmp"), QStringLiteral("TempFile.*.tmp")}, QDir::Files);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint64 pid = name.section(QLatin1Char('.'), 1, 1).toLongLong(&ok);
+        if (ok && pid > 0 && pid <= 0x7fffffff && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            RemoveFile(folder + name);
+    }
+}
+
 } // namespace
 
 TGBasePanel::TGBasePanel(TComponent* owner, QWidget* parent) : QWidget(parent), owner_(owner), frame_(*this)
@@ -50,9 +68,13 @@ TGBasePanel::TGBasePanel(TComponent* owner, QWidget* parent) : QWidget(parent), 
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(24, 24);
+    // Each running copy has its own clipboard file, so that two copies
+    // sharing a program folder never delete each other's.
     const QString folder = ProgramFolder();
-    clipboardFile_ = folder + QStringLiteral("Clipbrd.tmp");
-    tempFile_ = folder + QStringLiteral("TempFile.tmp");
+    RemoveStaleScratchFiles(folder);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    clipboardFile_ = folder + QStringLiteral("Clipbrd.%1.tmp").arg(pid);
+    tempFile_ = folder + QStringLiteral("TempFile.%1.tmp").arg(pid);
     BuildPanelMenu();
     frame_.PanelMenu = panelMenu_.get();
 }
@@ -60,8 +82,8 @@ TGBasePanel::TGBasePanel(TComponent* owner, QWidget* parent) : QWidget(parent), 
 TGBasePanel::~TGBasePanel()
 {
     // The element clipboard lasts as long as the panel.
-    QFile::remove(clipboardFile_);
-    QFile::remove(tempFile_);
+    RemoveFile(clipboardFile_);
+    RemoveFile(tempFile_);
     // Elements belong to the owner; they only leave the panel here.
     frame_.ClearSelection();
     while (!Controls().empty())
@@ -302,10 +324,15 @@ void TGBasePanel::SaveToFile(const QString& fileName)
 
 void TGBasePanel::LoadFromFile(const QString& fileName)
 {
-    if (!QFile::exists(fileName))
+    if (!StatFile(fileName).exists)
         return;
+    LoadDesignData(ReadDesignFile(fileName));
+}
+
+void TGBasePanel::LoadDesignData(const QByteArray& data)
+{
     const std::size_t before = Controls().size();
-    TGLabelObjectFiler().LoadDesign(owner_, this, fileName);
+    ReadDesignStream(data, owner_, this);
     // Files hold zoom-1.0 geometry: bring what was read to the view's zoom,
     // so that a design opened while zoomed looks as one zoomed after opening.
     if (scale_ != 1.0f) {
@@ -576,14 +603,17 @@ void TGBasePanel::FrameMouseDown(TMouseButton button, TShiftState shift, int x, 
 
 void TGBasePanel::PanelKeyDown(int key, TShiftState shift)
 {
+    std::optional<EditKind> kind;
     if (shift.ctrl && key == Qt::Key_C)
-        EditSelection(EditKind::Copy);
+        kind = EditKind::Copy;
     else if (shift.ctrl && key == Qt::Key_V)
-        EditSelection(EditKind::Paste);
+        kind = EditKind::Paste;
     else if (shift.ctrl && key == Qt::Key_X)
-        EditSelection(EditKind::Cut);
+        kind = EditKind::Cut;
     else if (!shift.ctrl && key == Qt::Key_Delete)
-        EditSelection(EditKind::Delete);
+        kind = EditKind::Delete;
+    if (kind)
+        RunUserCommand([this, k = *kind] { EditSelection(k); });
 }
 
 // --- Qt's events, routed as the original surface routed them --------------

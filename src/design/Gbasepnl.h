@@ -84,7 +84,10 @@ public:
     void SetScale(float newScale);
     // Files hold zoom-1.0 geometry whatever the view's zoom.
     void SaveToFile(const QString& fileName);
+    // Nothing when the file does not exist; throws the reader's error.
     void LoadFromFile(const QString& fileName);
+    // Adds the elements of a design file's bytes, as LoadFromFile does.
+    void LoadDesignData(const QByteArray& data);
     void ClearAll();
     void AddNewElement(TGGraphicControl* element, QRect r);
     void AttachElement(TGGraphicControl* element);
@@ -108,6 +111,9 @@ public:
 
     // Edit commands.
     void EditSelection(EditKind kind);
+    // Adds the clipboard's elements; throws, adding nothing, when the
+    // clipboard file cannot be read whole.
+    void PasteClipboard();
     TPopupMenu& PanelMenu() { return *panelMenu_; }
     QString ClipboardFile() const { return clipboardFile_; }
     bool RubberBandActive() const { return rubberBandActive_; }

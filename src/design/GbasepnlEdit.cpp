@@ -4,12 +4,15 @@
 
 #include "Gbasepnl.h"
 
+#include "OffscreenPanel.h"
+#include "files/DesignStreamReader.h"
+#include "files/FilerError.h"
 #include "files/LabelObjectFiler.h"
+#include "platform/FileAccess.h"
 #include "platform/CommonDialogs.h"
 #include "platform/TickCount.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
 #include <unordered_map>
 
@@ -106,7 +109,7 @@ void TGBasePanel::UpdatePanelMenu()
 {
     const bool selection = frame_.SelectedCount() > 0;
     const bool elements = !Elements().empty();
-    const bool clipboard = QFile::exists(clipboardFile_);
+    const bool clipboard = StatFile(clipboardFile_).exists;
     for (const auto& item : panelMenu_->Items()) {
         const QString& c = item->Caption;
         if (item->IsSeparator() || c == QLatin1String("Mark All Selectable") ||
@@ -187,6 +190,20 @@ void TGBasePanel::DeleteSelected()
     }
 }
 
+void TGBasePanel::PasteClipboard()
+{
+    const ReadResult read = ReadRegularFile(clipboardFile_, kMaxDesignFileBytes);
+    if (read.missing)
+        return;
+    if (!read.ok)
+        throw filer_errors::OpenError(clipboardFile_, read.reason);
+    // A damaged clipboard file adds nothing: the whole of it is read on a
+    // scratch panel first.
+    CheckDesignStream(read.bytes);
+    ReadDesignStream(read.bytes, owner_, this, DesignReadOptions{.pasteMode = true});
+    ReattachAll();
+}
+
 void TGBasePanel::EditSelection(EditKind kind)
 {
     switch (kind) {
@@ -195,8 +212,7 @@ void TGBasePanel::EditSelection(EditKind kind)
             lastPasteTick_ = GetTickCount();
         else if (GetTickCount() - lastPasteTick_ < kPasteGuard)
             return;
-        TGLabelObjectFiler().PasteFromFile(owner_, this, clipboardFile_);
-        ReattachAll();
+        PasteClipboard();
         LabelChanged();
         QCoreApplication::processEvents();
         lastPasteTick_ = GetTickCount();

@@ -1,6 +1,7 @@
 #include "OffscreenPanel.h"
 
 #include "GGraphc.h"
+#include "files/DesignStreamReader.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -66,6 +67,13 @@ QImage OffscreenPanel::RenderCard(QSize size) const
             e->PaintTo(canvas, e->Left(), e->Top());
     canvas.End();
     return image;
+}
+
+void CheckDesignStream(const QByteArray& data)
+{
+    TComponent owner(nullptr);
+    OffscreenPanel scratch(336, 192);
+    ReadDesignStream(data, &owner, &scratch);
 }
 
 } // namespace pennaro

@@ -68,4 +68,8 @@ private:
     int refitRequests_ = 0;
 };
 
+// Reads a design stream onto a scratch panel and throws the reader's error
+// when any of it is damaged; nothing else is touched.
+void CheckDesignStream(const QByteArray& data);
+
 } // namespace pennaro

@@ -12,7 +12,16 @@ public:
 
 namespace filer_errors {
 inline EFilerError CreateError(const QString& file) { return EFilerError(QStringLiteral("Cannot create file %1").arg(file)); }
+// With the system's reason after the name.
+inline EFilerError CreateError(const QString& file, const QString& reason)
+{
+    return EFilerError(QStringLiteral("Cannot create file %1: %2").arg(file, reason));
+}
 inline EFilerError OpenError(const QString& file) { return EFilerError(QStringLiteral("Cannot open file %1").arg(file)); }
+inline EFilerError OpenError(const QString& file, const QString& reason)
+{
+    return EFilerError(QStringLiteral("Cannot open file %1: %2").arg(file, reason));
+}
 inline EFilerError ReadError() { return EFilerError(QStringLiteral("Stream read error")); }
 inline EFilerError InvalidFormat() { return EFilerError(QStringLiteral("Invalid stream format")); }
 inline EFilerError ClassNotFound(const QString& name) { return EFilerError(QStringLiteral("Class %1 not found").arg(name)); }

@@ -4,32 +4,39 @@
 #include "DesignStreamWriter.h"
 #include "FilerError.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/FileAccess.h"
 
 namespace pennaro {
 
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
+void WriteFileOrThrow(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw filer_errors::CreateError(fileName);
+    const WriteResult written = WriteFileAtomically(fileName, bytes);
+    if (!written.ok)
+        throw filer_errors::CreateError(fileName, written.reason);
+}
+
+QByteArray ReadDesignFile(const QString& fileName)
+{
+    ReadResult read = ReadRegularFile(fileName, kMaxDesignFileBytes);
+    if (!read.ok)
+        throw filer_errors::OpenError(fileName, read.reason);
+    return std::move(read.bytes);
 }
 
 void TGLabelObjectFiler::SaveDesign(const TControlContainer& panel, const QString& fileName)
 {
-    WriteFileAtomically(fileName, WriteDesignStream(panel.Controls()));
+    WriteFileOrThrow(fileName, WriteDesignStream(panel.Controls()));
 }
 
 void TGLabelObjectFiler::Load(TComponent* owner, TControlContainer* panel, const QString& fileName)
 {
     ReadOwner = owner;
-    if (!QFile::exists(fileName))
+    ReadResult read = ReadRegularFile(fileName, kMaxDesignFileBytes);
+    if (read.missing)
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw filer_errors::OpenError(fileName);
-    const QByteArray data = file.readAll();
+    if (!read.ok)
+        throw filer_errors::OpenError(fileName, read.reason);
+    const QByteArray data = std::move(read.bytes);
     ReadDesignStream(data, owner, panel, DesignReadOptions{.pasteMode = PasteMode});
 }
 
@@ -43,13 +50,13 @@ void TGLabelObjectFiler::SaveSelection(std::span<TControl* const> selection, con
 {
     if (selection.empty())
         return;
-    WriteFileAtomically(fileName, WriteDesignStream(selection));
+    WriteFileOrThrow(fileName, WriteDesignStream(selection));
 }
 
 void TGLabelObjectFiler::SaveElement(TControl* element, const QString& fileName)
 {
     TControl* const one[] = {element};
-    WriteFileAtomically(fileName, WriteDesignStream(one));
+    WriteFileOrThrow(fileName, WriteDesignStream(one));
 }
 
 void TGLabelObjectFiler::PasteFromFile(TComponent* owner, TControlContainer* panel, const QString& fileName)

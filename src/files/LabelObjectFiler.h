@@ -31,9 +31,11 @@ private:
     void Load(TComponent* owner, TControlContainer* panel, const QString& fileName);
 };
 
-// Writes bytes to a file through a temporary file in the same folder that is
-// renamed over the target; throws "Cannot create file %s" on any failure and
-// leaves an existing file untouched then.
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+// Writes bytes to a file atomically; throws "Cannot create file %s" with the
+// system's reason on any failure and leaves an existing file untouched then.
+void WriteFileOrThrow(const QString& fileName, const QByteArray& bytes);
+// A whole design file (a regular file within the size limit); throws
+// "Cannot open file %s" with the reason otherwise.
+QByteArray ReadDesignFile(const QString& fileName);
 
 } // namespace pennaro

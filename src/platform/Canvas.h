@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTransform>
 #include <optional>
 
 class QPainter;
@@ -96,6 +97,10 @@ private:
     };
     const ResolvedFont& Resolved() const;
     void DrawText(const QRect* clip, int x, int y, const QString& text);
+    // Cuts long text to the characters that can reach the clip rectangle and
+    // moves start past the ones cut off in front; false when none can.
+    static bool CutToClip(const QRect& clip, const QTransform& place, const QFontMetrics& m, QString& drawn,
+                          QPoint& start);
 
     bool PreparePainter(TPenMode mode);
     void FillSpan(const QRect& deviceRect, TColor color);

@@ -1,5 +1,7 @@
 #include "Menu.h"
 
+#include "CommandBoundary.h"
+
 #include <algorithm>
 
 #include <QAction>
@@ -47,7 +49,7 @@ void TMenuItem::Click()
     // The action may destroy the menu (Delete destroys the element that owns
     // it), so it runs from a copy.
     std::function<void()> action = OnClick;
-    action();
+    RunUserCommand(action);
 }
 
 namespace {

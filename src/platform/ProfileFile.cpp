@@ -1,9 +1,9 @@
 #include "ProfileFile.h"
 
+#include "FileAccess.h"
+
 #include "Windows1252.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <limits>
 #include <optional>
@@ -113,18 +113,15 @@ std::optional<int> ParseInteger(QStringView s)
 
 ProfileFile::ProfileFile(const QString& path) : path_(path)
 {
-    QFile file(path);
-    if (!file.exists())
+    ReadResult read = ReadRegularFile(path, kMaxBytes);
+    if (read.missing)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!read.ok) {
         unreadable_ = true;
+        error_ = read.reason;
         return;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        unreadable_ = true;
-        return;
-    }
+    QByteArray bytes = std::move(read.bytes);
     if (bytes.startsWith(kUtf8Bom)) {
         bom_ = true;
         bytes.remove(0, kUtf8Bom.size());
@@ -303,16 +300,11 @@ bool ProfileFile::Flush()
         return true;
     if (unreadable_)
         return false;
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Serialize();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    const WriteResult written = WriteFileAtomically(path_, Serialize());
+    if (!written.ok) {
+        error_ = written.reason;
         return false;
     }
-    if (!out.commit())
-        return false;
     modified_ = false;
     return true;
 }

@@ -71,6 +71,11 @@ public:
     // memory. A file that exists but could not be read is never replaced, so
     // that its settings are not lost.
     bool Flush();
+    // Why the file could not be read or written, in the system's words.
+    const QString& ErrorString() const { return error_; }
+
+    // Settings files are small; anything larger is not one.
+    static constexpr qint64 kMaxBytes = qint64(16) << 20;
 
 private:
     struct SectionSpan {
@@ -83,6 +88,7 @@ private:
 
     QString path_;
     QStringList lines_;
+    QString error_;
     bool unreadable_ = false;
     bool modified_ = false;
     bool crlf_ = false;

@@ -222,8 +222,8 @@ bool TBaseReport::Execute()
         throw;
     }
     printing_ = false;
-    EndDocument();
-    return !aborted_;
+    const bool delivered = EndDocument();
+    return !aborted_ && delivered;
 }
 
 void TBaseReport::NewPage()

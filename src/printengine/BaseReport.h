@@ -162,10 +162,11 @@ protected:
     void PreparePainter(QPainter& painter, bool originAtPaperCorner) const;
 
     // The device's side of a job. BeginDocument opens the device and calls
-    // SetPainter; EndDocument closes it (also after an abort or a failure).
+    // SetPainter; EndDocument closes it (also after an abort or a failure)
+    // and says whether the document was delivered whole.
     virtual bool BeginDocument() { return painter_ != nullptr; }
     virtual void BeginNextPage() {}
-    virtual void EndDocument() {}
+    virtual bool EndDocument() { return true; }
     virtual void AbortDocument() {}
     virtual void PassCopiesToDriver(int /*copies*/) {}
 

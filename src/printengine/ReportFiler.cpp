@@ -88,9 +88,10 @@ void TReportFiler::BeginNextPage()
     StartPage();
 }
 
-void TReportFiler::EndDocument()
+bool TReportFiler::EndDocument()
 {
     FinishPage();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -45,7 +45,7 @@ public:
 protected:
     bool BeginDocument() override;
     void BeginNextPage() override;
-    void EndDocument() override;
+    bool EndDocument() override;
 
 private:
     void StartPage();

@@ -1,5 +1,7 @@
 #include "ReportPrinter.h"
 
+#include "platform/FileAccess.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -7,8 +9,44 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pennaro {
+
+namespace {
+
+// The whole content of an in-memory file.
+QByteArray ReadMemoryFile(int fd)
+{
+    QByteArray bytes;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0)
+        return bytes;
+    bytes.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype have = 0;
+    while (have < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have), have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return QByteArray();
+        have += n;
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TReportPrinter::FileHandle::reset(int fd)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+}
 
 namespace {
 
@@ -69,11 +107,9 @@ bool TReportPrinter::SelectPrinter(const QString& name)
 {
     if (!PrinterNames().contains(name))
         return false;
-    const QString file = pdf_ ? printer_->outputFileName() : QString();
     pdf_ = name == PdfPrinterName();
     if (pdf_) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(file);
     } else {
         printer_->setOutputFormat(QPrinter::NativeFormat);
         printer_->setOutputFileName(QString());
@@ -98,13 +134,13 @@ bool TReportPrinter::SetPrinterIndex(int index)
 
 QString TReportPrinter::OutputFileName() const
 {
-    return pdf_ ? printer_->outputFileName() : QString();
+    return pdf_ ? pdfTarget_ : QString();
 }
 
 void TReportPrinter::SetOutputFileName(const QString& fileName)
 {
     if (pdf_)
-        printer_->setOutputFileName(fileName);
+        pdfTarget_ = fileName;
 }
 
 void TReportPrinter::SetTitle(const QString& title)
@@ -199,7 +235,7 @@ QString TReportPrinter::DriverName() const
 
 QString TReportPrinter::PortName() const
 {
-    return pdf_ ? printer_->outputFileName() : name_;
+    return pdf_ ? pdfTarget_ : name_;
 }
 
 void TReportPrinter::PassCopiesToDriver(int copies)
@@ -209,8 +245,20 @@ void TReportPrinter::PassCopiesToDriver(int copies)
 
 bool TReportPrinter::BeginDocument()
 {
-    if (pdf_ && printer_->outputFileName().isEmpty())
-        return false;
+    failure_.clear();
+    if (pdf_) {
+        if (pdfTarget_.isEmpty())
+            return false;
+        // The PDF is made in memory and written to its file in one atomic
+        // step at the end: a full disk or a failing device can then never
+        // leave a cut file behind or pass for success.
+        pdfBuffer_.reset(::memfd_create("pennaro-pdf", MFD_CLOEXEC));
+        if (!pdfBuffer_.valid()) {
+            failure_ = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        printer_->setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(pdfBuffer_.get()));
+    }
     printer_->setFullPage(true);
     printer_->setPageOrientation(QPageLayout::Portrait);
     RefreshMetrics();
@@ -238,17 +286,30 @@ void TReportPrinter::AbortDocument()
         printer_->abort();
 }
 
-void TReportPrinter::EndDocument()
+bool TReportPrinter::EndDocument()
 {
     SetPainter(nullptr);
     if (!painter_)
-        return;
+        return false;
+    bool delivered = true;
     if (painter_->isActive())
-        painter_->end();
+        delivered = painter_->end();
     painter_.reset();
-    // A cancelled PDF job leaves no half-written file behind.
-    if (pdf_ && Aborted())
-        QFile::remove(printer_->outputFileName());
+    if (!pdf_)
+        return delivered;
+    // A cancelled PDF job writes nothing.
+    if (delivered && !Aborted()) {
+        const QByteArray pdf = ReadMemoryFile(pdfBuffer_.get());
+        if (pdf.isEmpty() || !pdf.trimmed().endsWith("%%EOF")) {
+            failure_ = QStringLiteral("The PDF could not be made");
+            delivered = false;
+        } else if (const WriteResult written = WriteFileAtomically(pdfTarget_, pdf); !written.ok) {
+            failure_ = written.reason;
+            delivered = false;
+        }
+    }
+    pdfBuffer_.reset();
+    return delivered;
 }
 
 } // namespace pennaro

@@ -43,6 +43,9 @@ public:
     bool IsPdfPrinter() const { return pdf_; }
     // Where the PDF printer writes; an empty name makes its jobs fail.
     QString OutputFileName() const;
+    // Why the last job was not delivered, in the system's words; empty when
+    // it was or when the printer gave no reason.
+    QString FailureReason() const { return failure_; }
     void SetOutputFileName(const QString& fileName);
     void SetTitle(const QString& title);
 
@@ -67,7 +70,7 @@ public:
 protected:
     bool BeginDocument() override;
     void BeginNextPage() override;
-    void EndDocument() override;
+    bool EndDocument() override;
     void AbortDocument() override;
     void PassCopiesToDriver(int copies) override;
 
@@ -76,8 +79,26 @@ private:
     void SyncFromPrinter();
 
     std::unique_ptr<QPrinter> printer_;
+    // Owns a file descriptor.
+    class FileHandle {
+    public:
+        FileHandle() = default;
+        FileHandle(const FileHandle&) = delete;
+        FileHandle& operator=(const FileHandle&) = delete;
+        ~FileHandle() { reset(); }
+        void reset(int fd = -1);
+        int get() const { return fd_; }
+        bool valid() const { return fd_ >= 0; }
+
+    private:
+        int fd_ = -1;
+    };
+
     std::unique_ptr<QPainter> painter_;
     QString name_;
+    QString pdfTarget_;
+    QString failure_;
+    FileHandle pdfBuffer_;
     bool pdf_ = false;
     int paperCode_ = kPaperLetter;
 };

@@ -1,5 +1,7 @@
 #include "CardSheetRun.h"
 
+#include "platform/PictureFile.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -79,10 +81,9 @@ void PrintCardSheets(TBaseReport& report, const CardRunSettings& s, const CardRu
 
 QImage LoadRunBackground(const QString& fileName)
 {
-    if (fileName.isEmpty() || !fileName.toUpper().contains(QLatin1String(".BMP")) || !QFile::exists(fileName))
+    if (fileName.isEmpty() || !fileName.toUpper().contains(QLatin1String(".BMP")))
         return QImage();
-    QImageReader reader(fileName, "bmp");
-    return reader.read();
+    return ReadPictureFile(fileName);
 }
 
 bool ParsePositionList(const QString& text, int count, std::vector<bool>& selected)

@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -12,9 +17,14 @@ struct Run {
     QString out, err;
 };
 
-Run Batch(const QStringList& args)
+Run Batch(const QStringList& args, const QString& home = QString())
 {
     QProcess p;
+    if (!home.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PENNARO_HOME"), home);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(PENNARO_BATCH_EXE), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -213,7 +223,7 @@ private slots:
         const QString missing = dir.filePath(QStringLiteral("missing.pnr"));
         Run r = Batch({QStringLiteral("dump"), missing});
         QCOMPARE(r.status, 2);
-        QCOMPARE(r.err, QStringLiteral("Cannot open file %1\n").arg(missing));
+        QCOMPARE(r.err, QStringLiteral("Cannot open file %1: %2\n").arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
 
         const QString broken = dir.filePath(QStringLiteral("broken.pnr"));
         QFile f(broken);
@@ -240,6 +250,116 @@ private slots:
                         QStringLiteral("--zoom"), QStringLiteral("abc")})
                      .status,
                  1);
+    }
+
+    void outputThatCannotBeWrittenFailsAndLeavesNothing()
+    {
+        const QString design = dir.filePath(QStringLiteral("keep.pnr"));
+        QVERIFY(QFile::copy(Data("card.pnr"), design));
+        const QByteArray before = ReadFile(design);
+        for (const char* command : {"print", "render"}) {
+            const QString c = QString::fromLatin1(command);
+            // A device that takes nothing, and the design itself.
+            Run r = Batch({c, design, QStringLiteral("/dev/full")});
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.startsWith(QStringLiteral("Cannot create file /dev/full: ")), qPrintable(r.err));
+            r = Batch({c, design, design});
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.contains(QStringLiteral("is the design itself")), qPrintable(r.err));
+            QCOMPARE(ReadFile(design), before);
+            // A folder that cannot be written leaves no file behind.
+            const QString closed = dir.filePath(QStringLiteral("closed"));
+            QVERIFY(QDir().mkpath(closed));
+            QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner);
+            if (::access(QFile::encodeName(closed).constData(), W_OK) == 0) {
+                QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                continue; // root writes anywhere
+            }
+            r = Batch({c, design, closed + QStringLiteral("/out")});
+            QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(r.status, 2);
+            QVERIFY(QDir(closed).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        }
+    }
+
+    void hostileFilesAndOptionsAreRefused()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        // Neither endless nor blocking files are read.
+        Run r = Batch({QStringLiteral("dump"), QStringLiteral("/dev/zero")});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("Not a regular file")), qPrintable(r.err));
+        const QString fifo = dir.filePath(QStringLiteral("art.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        r = Batch({QStringLiteral("dump"), fifo});
+        QCOMPARE(r.status, 2);
+        // A companion file naming a FIFO as background art.
+        const QString design = dir.filePath(QStringLiteral("fifoart.pnr"));
+        QVERIFY(QFile::copy(Data("card.pnr"), design));
+        QFile companion(dir.filePath(QStringLiteral("fifoart.PNE")));
+        QVERIFY(companion.open(QIODevice::WriteOnly));
+        companion.write(QFile::encodeName(dir.filePath(QStringLiteral("x.BMP.fifo"))) + "\n");
+        companion.close();
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("x.BMP.fifo"))).constData(), 0600), 0);
+        QCOMPARE(Batch({QStringLiteral("print"), design, dir.filePath(QStringLiteral("f.pdf"))}).status, 0);
+
+        // Options out of range name the option.
+        struct Case {
+            QStringList options;
+            const char* named;
+        };
+        const Case cases[] = {
+            {{QStringLiteral("--sheets"), QStringLiteral("0")}, "--sheets"},
+            {{QStringLiteral("--sheets"), QStringLiteral("99999999")}, "--sheets"},
+            {{QStringLiteral("--nudges"), QStringLiteral("9,0,0,0")}, "--nudges"},
+            {{QStringLiteral("--nudges"), QStringLiteral("0,0,0,-2147483648")}, "--nudges"},
+            {{QStringLiteral("--nudges"), QStringLiteral("1,2,3")}, "--nudges"},
+        };
+        for (const Case& c : cases) {
+            r = Batch(QStringList{QStringLiteral("print"), Data("card.pnr"), dir.filePath(QStringLiteral("o.pdf"))} +
+                      c.options);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(QLatin1String(c.named)), qPrintable(r.err));
+        }
+        QVERIFY(timer.elapsed() < 60000);
+    }
+
+    void layoutCountsFromTheSettingsAreClamped()
+    {
+        // 65536 x 65536 cards would never finish and overflow the count.
+        QTemporaryDir home;
+        QFile ini(home.filePath(QStringLiteral("PNR.INI")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Layout]\nAcross=65536\nDown=65536\nHeight=-5\nWidth=999999999\n");
+        ini.close();
+        const QString pdf = dir.filePath(QStringLiteral("clamped.pdf"));
+        Run r = Batch({QStringLiteral("print"), Data("line.pnr"), pdf, QStringLiteral("--positions"),
+                       QStringLiteral("301")},
+                      home.path());
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("from 1 to 300")), qPrintable(r.err));
+        r = Batch({QStringLiteral("print"), Data("line.pnr"), pdf, QStringLiteral("--positions"), QStringLiteral("300")},
+                  home.path());
+        QCOMPARE(r.status, 0);
+    }
+
+    void fileNamesThatAreNotUtf8KeepTheirBytes()
+    {
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray in = folder + "/caf\xe9.pnr";
+        QVERIFY(QFile::copy(Data("line.pnr"), dir.filePath(QStringLiteral("plain.pnr"))));
+        QCOMPARE(::rename((folder + "/plain.pnr").constData(), in.constData()), 0);
+        // The shell hands the bytes over untouched.
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("for f in \"$1\"/caf*.pnr; do \"$0\" resave \"$f\" \"$f.2\"; done"),
+                 QStringLiteral(PENNARO_BATCH_EXE), dir.path()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(::access((in + ".2").constData(), F_OK), 0);
+        ::unlink(in.constData());
+        ::unlink((in + ".2").constData());
     }
 };
 

@@ -4,6 +4,8 @@
 #include "app/Main.h"
 #include "controls/ShellDialogs.h"
 #include "design/Gbcshape.h"
+#include "files/CompanionFile.h"
+#include "platform/FileAccess.h"
 #include "platform/CommonDialogs.h"
 
 #include <QAction>
@@ -14,6 +16,9 @@
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pennaro;
 
@@ -237,14 +242,119 @@ private slots:
         QVERIFY(!w->ChangesMade);
     }
 
+    void failedOpenKeepsTheOpenDesign()
+    {
+        const QString good = Saved(QStringLiteral("good.PNR"));
+        QDir().mkpath(w->SavedFolder());
+        WriteDesign(good, 2);
+        QVERIFY(WriteFileAtomically(CompanionFileName(good), "/art/bg.bmp\n").ok);
+        dialogPaths << good;
+        w->Open1Click();
+        AddElement();
+        QVERIFY(w->ChangesMade);
+
+        // A damaged design, a foreign file and a device: nothing changes.
+        const QString broken = Saved(QStringLiteral("broken.pnr"));
+        QVERIFY(WriteFileAtomically(broken, QByteArray("\x01TPF0\x0bTGLineShape")).ok);
+        const QString foreign = Saved(QStringLiteral("foreign.pnr"));
+        QVERIFY(WriteFileAtomically(foreign, QByteArray("%PDF-1.4 not a design")).ok);
+        for (const QString& path : {broken, foreign, QStringLiteral("/dev/zero")}) {
+            messages.clear();
+            answers << false; // do not save the changes first
+            w->OpenBCFile(path);
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(messages[0].startsWith(QStringLiteral("information: Unable to open ")));
+            QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(3));
+            QCOMPARE(w->CurrentFileName, good);
+            QCOMPARE(w->BackgroundFileName, QStringLiteral("/art/bg.bmp"));
+            QVERIFY(w->ChangesMade);
+            QCOMPARE(w->windowTitle(), QStringLiteral("Pennaro - good.PNR"));
+        }
+        // Saving afterwards writes the open design where it belongs.
+        w->mnuSaveClick();
+        QVERIFY(!w->ChangesMade);
+        QCOMPARE(ReadRegularFile(CompanionFileName(good), 100).bytes, QByteArray("/art/bg.bmp\n"));
+    }
+
+    void saveOntoAFailingDiskKeepsTheFileAndSaysSo()
+    {
+        const QString path = Saved(QStringLiteral("full.PNR"));
+        QDir().mkpath(w->SavedFolder());
+        WriteDesign(path, 2);
+        const QByteArray before = ReadRegularFile(path, 1 << 20).bytes;
+        dialogPaths << path;
+        w->Open1Click();
+        AddElement();
+        SetWriteFaultForTesting([](WriteStep s) { return s == WriteStep::Write ? ENOSPC : 0; });
+        w->mnuSaveClick();
+        SetWriteFaultForTesting({});
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("information: Cannot create file ") + path + QStringLiteral(": ")),
+                 qPrintable(messages[0]));
+        QVERIFY(w->ChangesMade);
+        QCOMPARE(ReadRegularFile(path, 1 << 20).bytes, before);
+    }
+
+    void damagedClipboardPastesNothing()
+    {
+        AddElement();
+        w->ChangesMade = false;
+        const QString clipboard = w->BusinessCardPanel->ClipboardFile();
+        // Each running copy has its own clipboard file.
+        QVERIFY(clipboard.contains(QString::number(QCoreApplication::applicationPid())));
+        QVERIFY(WriteFileAtomically(clipboard, QByteArray("\x01TPF0\x0bTGLineShape\x00\x04Left")).ok);
+        w->BusinessCardPanel->setFocus();
+        QTest::keyClick(w->BusinessCardPanel, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(1));
+        // Copying onto a failing disk is reported too, not thrown at the event loop.
+        w->BusinessCardPanel->AddToSelection(w->BusinessCardPanel->Elements().front());
+        SetWriteFaultForTesting([](WriteStep s) { return s == WriteStep::Create ? EACCES : 0; });
+        QTest::keyClick(w->BusinessCardPanel, Qt::Key_C, Qt::ControlModifier);
+        SetWriteFaultForTesting({});
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages[1].contains(QStringLiteral("Cannot create file")));
+    }
+
+    void scratchFilesOfOtherCopiesAreLeftAlone()
+    {
+        const QString live = home.filePath(QStringLiteral("Clipbrd.%1.tmp").arg(::getppid()));
+        const QString dead = home.filePath(QStringLiteral("Clipbrd.2147483646.tmp"));
+        QVERIFY(WriteFileAtomically(live, "x").ok);
+        QVERIFY(WriteFileAtomically(dead, "x").ok);
+        const QString own = w->BusinessCardPanel->ClipboardFile();
+        QVERIFY(WriteFileAtomically(own, "x").ok);
+        w.reset();
+        // The copy's own file goes with it; another live copy's stays.
+        QVERIFY(!QFile::exists(own));
+        QVERIFY(QFile::exists(live));
+        w = std::make_unique<TMainScreen>();
+        QVERIFY(!QFile::exists(dead));
+        QVERIFY(QFile::exists(live));
+        QFile::remove(live);
+    }
+
+    void startupSkipsARecentEntryThatIsNoFile()
+    {
+        const QString fifo = home.filePath(QStringLiteral("recent.pnr"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(WriteFileAtomically(home.filePath(QStringLiteral("PNR.INI")),
+                                    "[MRU]\nF0=" + QFile::encodeName(fifo) + "\n").ok);
+        w = std::make_unique<TMainScreen>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->CurrentFileName.isEmpty());
+        QFile::remove(fifo);
+    }
+
     void openLoadsTheDesignAndItsCompanion()
     {
         const QString folder = home.filePath(QStringLiteral("My.Cards"));
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/card.pnr");
-        QCOMPARE(TMainScreen::CompanionFileName(path), home.filePath(QStringLiteral("My.PNE")));
+        QCOMPARE(CompanionFileName(path), folder + QStringLiteral("/card.PNE"));
         WriteDesign(path, 2);
-        QFile companion(TMainScreen::CompanionFileName(path));
+        QFile companion(CompanionFileName(path));
         QVERIFY(companion.open(QIODevice::WriteOnly));
         companion.write("/no/such/art.bmp\n");
         companion.close();

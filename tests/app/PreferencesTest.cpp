@@ -4,6 +4,7 @@
 
 #include "app/FormPlacement.h"
 #include "app/Preferences.h"
+#include "platform/FileAccess.h"
 #include "platform/Font.h"
 #include "platform/ProfileFile.h"
 #include "platform/Screen.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <cerrno>
 #include <climits>
 #include <map>
 
@@ -205,6 +207,44 @@ private slots:
         *fields.at(key) = inches;
         QVERIFY(SavePreferences(p));
         QCOMPARE(ProfileFile(ini).ReadString(u"Layout", key, QString()), QString::number(stored));
+    }
+
+    void layoutFromTheFileIsClamped_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QList<float>>("expected"); // across, down, height, width, hpitch, vpitch
+        QTest::newRow("huge counts") << QByteArray("Across=65536\nDown=65536\n")
+                                     << QList<float>{10, 30, 2.0f, 3.5f, 3.5f, 2.0f};
+        QTest::newRow("no cards") << QByteArray("Across=0\nDown=-3\n") << QList<float>{1, 1, 2.0f, 3.5f, 3.5f, 2.0f};
+        QTest::newRow("tiny card") << QByteArray("Height=-5\nWidth=0\nHPitch=0\nVPitch=0\n")
+                                   << QList<float>{2, 5, 0.3f, 0.5f, 0.5f, 0.3f};
+        QTest::newRow("huge card") << QByteArray("Height=2147483647\nWidth=99999999\n")
+                                   << QList<float>{2, 5, 100.0f, 100.0f, 100.0f, 100.0f};
+    }
+    void layoutFromTheFileIsClamped()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QList<float>, expected);
+        WriteFile(ini, "[Layout]\n" + stored);
+        const CardSheetLayout l = LoadPreferences().Layout;
+        QCOMPARE(QList<float>({float(l.Across), float(l.Down), l.Height, l.Width, l.HPitch, l.VPitch}), expected);
+    }
+
+    void aFailedWriteKeepsTheFileAndIsReportedOnce()
+    {
+        WriteFile(ini, "[Personal]\nName=Ada\n");
+        QStringList reported;
+        SetPreferencesWriteFailureHandler([&](const QString& m) { reported << m; });
+        SetWriteFaultForTesting([](WriteStep s) { return s == WriteStep::Write ? ENOSPC : 0; });
+        Preferences p;
+        QVERIFY(!SavePreferences(p));
+        QVERIFY(!StoreRecentFiles({QStringLiteral("/x.pnr")}));
+        SetWriteFaultForTesting({});
+        SetPreferencesWriteFailureHandler({});
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported[0].startsWith(QStringLiteral("Cannot create file ") + ini + QStringLiteral(": ")),
+                 qPrintable(reported[0]));
+        QCOMPARE(ProfileFile(ini).ReadString(u"Personal", u"Name", QString()), QStringLiteral("Ada"));
     }
 
     void nearestThousandthIsWritten()

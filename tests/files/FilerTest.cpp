@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace pennaro;
@@ -96,10 +98,10 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("folder.pnr"));
         QVERIFY(QDir().mkpath(folder));
         QCOMPARE(ErrorOf([&] { TGLabelObjectFiler().LoadDesign(&owner, panel.get(), folder); }),
-                 QStringLiteral("Cannot open file %1").arg(folder));
+                 QStringLiteral("Cannot open file %1: Not a regular file").arg(folder));
         const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/card.pnr"));
         QCOMPARE(ErrorOf([&] { TGLabelObjectFiler().SaveDesign(*panel, nowhere); }),
-                 QStringLiteral("Cannot create file %1").arg(nowhere));
+                 QStringLiteral("Cannot create file %1: %2").arg(nowhere, QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
 
     void saveSelectionInSelectionOrder()
@@ -166,10 +168,10 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
 
-        QCOMPARE(error, QStringLiteral("Cannot create file %1").arg(file));
+        QCOMPARE(error, QStringLiteral("Cannot create file %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(EFBIG))));
         QCOMPARE(ReadFile(file), before);
         // No temporary file is left behind.
-        QCOMPARE(QDir(own.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.pnr")});
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.pnr")});
         // Once writing works again, the save replaces the file.
         TGLabelObjectFiler().SaveDesign(*panel, file);
         QVERIFY(ReadFile(file).size() > 20000);

@@ -32,12 +32,13 @@ int QuarterTurns(TDegrees v)
 
 // The text split where the reader sees characters, so that a letter with its
 // accents or a character outside the basic plane stays in one piece.
-QStringList Characters(const QString& text)
+// At most `limit` of them.
+QStringList Characters(const QString& text, qsizetype limit)
 {
     QStringList out;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
+    while (out.size() < limit && finder.toNextBoundary() != -1) {
         const qsizetype end = finder.position();
         out.append(text.mid(start, end - start));
         start = end;
@@ -275,20 +276,14 @@ std::vector<TCircleGlyph> TGPCircleText::Layout(const TTextMetric& metrics) cons
 {
     std::vector<TCircleGlyph> glyphs;
     const bool mirror = mirror_ && drawLettersAngled_;
-    const QStringList chars = Characters(caption_);
-    const int n = static_cast<int>(chars.size());
-    if (n == 0)
+    if (caption_.isEmpty())
         return glyphs;
     const int th = metrics.Height;
     const int aw = metrics.AveCharWidth;
     const int W = Width(), H = Height();
 
     const int start = QuarterTurns(startingVector_);
-    int sweep = QuarterTurns(degrees_);
-    // A full circle of six or more characters keeps a gap between the last
-    // character and the first.
-    if (degrees_ == dg360 && n > 5)
-        sweep = 355;
+    const int arc = QuarterTurns(degrees_);
 
     // Quarter and half arcs hang on the edge or corner their arc bends
     // around; the others are centred.
@@ -318,6 +313,21 @@ std::vector<TCircleGlyph> TGPCircleText::Layout(const TTextMetric& metrics) cons
     // Mirrored text hangs inside it.
     if (!mirror)
         r -= std::abs(th);
+
+    // No more characters than pixels along the arc (and never fewer than
+    // any real caption has): beyond that they only pile onto the same
+    // points, and a huge caption would cost time and memory for nothing.
+    const double arcPixels = std::abs(static_cast<double>(r)) * arc * std::numbers::pi / 180;
+    const qsizetype limit = static_cast<qsizetype>(std::clamp(std::ceil(arcPixels), 360.0, 1.0e6));
+    const QStringList chars = Characters(caption_, limit);
+    const int n = static_cast<int>(chars.size());
+    if (n == 0)
+        return glyphs;
+    int sweep = arc;
+    // A full circle of six or more characters keeps a gap between the last
+    // character and the first.
+    if (degrees_ == dg360 && n > 5)
+        sweep = 355;
 
     float step;
     if (n < 2)

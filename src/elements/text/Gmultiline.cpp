@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QTextBoundaryFinder>
+#include <limits>
 #include <algorithm>
 #include <vector>
 
@@ -18,12 +19,15 @@ namespace pennaro {
 namespace {
 
 const QString kLineHeightSample = QStringLiteral("XXX");
+// Wrapping never stops before this many lines, whatever the element's height.
+constexpr qsizetype kMinWrappedLines = 4096;
 
 // Appends the display lines of one paragraph, each at most `room` pixels wide
 // on the canvas: breaks go at spaces (the spaces at a break vanish), and a
 // word longer than a line is broken between its characters. Only a single
 // character wider than the room makes a line wider than it.
-void WrapParagraph(const TCanvas& canvas, const QString& text, int room, QStringList& out)
+// Stops once `out` holds maxLines lines.
+void WrapParagraph(const TCanvas& canvas, const QString& text, int room, QStringList& out, qsizetype maxLines)
 {
     if (text.isEmpty()) {
         out.append(QString());
@@ -44,7 +48,7 @@ void WrapParagraph(const TCanvas& canvas, const QString& text, int room, QString
     // it only moves forward, so finding it costs the paragraph's length once,
     // not once per line.
     qsizetype content = 0;
-    while (start < text.size()) {
+    while (start < text.size() && out.size() < maxLines) {
         content = std::max(content, start);
         while (content < text.size() && text[content] == QLatin1Char(' '))
             ++content;
@@ -177,7 +181,7 @@ void TGMultiLineBaseLabel::SetWordWrap(bool v)
         NotifyChanged();
 }
 
-void TGMultiLineBaseLabel::Rewrap()
+void TGMultiLineBaseLabel::Rewrap(bool complete)
 {
     if (!wordWrap_)
         return;
@@ -185,8 +189,18 @@ void TGMultiLineBaseLabel::Rewrap()
     TCanvas& c = OwnCanvas();
     ApplyZoomedFont(c, *font_, Scale());
     const int room = Width() - kWrapMargins;
-    for (const QString& item : items_->Strings())
-        WrapParagraph(c, item, room, wrappedLines_);
+    // Lines below the element never show: wrapping stops a good way after
+    // the last one that can, so a huge text costs what fits in the box, not
+    // what is stored. Fitting the box to the text needs them all.
+    qsizetype maxLines = std::numeric_limits<qsizetype>::max();
+    const int lineHeight = c.TextHeight(kLineHeightSample);
+    if (!complete && lineHeight > 0)
+        maxLines = std::max<qsizetype>(std::max(0, Height()) / lineHeight + 2, kMinWrappedLines);
+    for (const QString& item : items_->Strings()) {
+        if (wrappedLines_.size() >= maxLines)
+            break;
+        WrapParagraph(c, item, room, wrappedLines_, maxLines);
+    }
     Invalidate();
 }
 
@@ -212,7 +226,7 @@ void TGMultiLineBaseLabel::FitToLines()
     TCanvas& c = OwnCanvas();
     ApplyZoomedFont(c, *font_, Scale());
     if (wordWrap_)
-        Rewrap();
+        Rewrap(true);
     const QStringList& lines = wordWrap_ ? wrappedLines_ : items_->Strings();
     const int lineHeight = c.TextHeight(kLineHeightSample);
     int w = Width();

@@ -60,7 +60,8 @@ public:
 
     // Breaks Items into WrappedLines at the element's width (only while
     // WordWrap is on). Never called while painting.
-    void Rewrap();
+    // Complete: every line, also those below the element.
+    void Rewrap(bool complete = false);
     // Sizes the element to its lines: as high as the lines need and at least
     // as wide as the widest of them.
     void FitToLines();

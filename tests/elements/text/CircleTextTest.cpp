@@ -388,6 +388,20 @@ private slots:
         }
     }
 
+    void hugeCaptionIsPlacedAsFarAsTheArcHolds()
+    {
+        TGPCircleText e(nullptr);
+        e.SetBounds(0, 0, 200, 200);
+        // Three hundred characters stay, even on a circle of fewer pixels.
+        e.SetCaption(QString(300, QLatin1Char('x')));
+        QCOMPARE(e.LayoutGlyphs().size(), std::size_t(300));
+        // Two million do not: no more characters than pixels along the arc.
+        e.SetCaption(QStringLiteral("ABC DEF GHI JKL ").repeated(125000));
+        const std::vector<TCircleGlyph> glyphs = e.LayoutGlyphs();
+        QVERIFY2(glyphs.size() >= 360 && glyphs.size() <= 700, qPrintable(QString::number(glyphs.size())));
+        QCOMPARE(glyphs[0].character, QStringLiteral("A"));
+    }
+
     void characterIsWhatTheReaderSees()
     {
         TGPCircleText e(nullptr);

@@ -18,6 +18,7 @@
 #include "../../design/PaintProbe.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <limits>
 #include <memory>
@@ -520,6 +521,39 @@ private slots:
         QCOMPARE(l->Font()->Style(), 1u << fsBold);
         QVERIFY(!l->Transparent());
         QCOMPARE(WriteDesignStream(elements), stream);
+    }
+
+    void hugeCaptionCostsWhatShows_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("left") << 0 << int(taLeftJustify);
+        QTest::newRow("right") << 0 << int(taRightJustify);
+        QTest::newRow("centre") << 0 << int(taCenter);
+        QTest::newRow("turned") << 90 << int(taLeftJustify);
+        QTest::newRow("upside down") << 180 << int(taLeftJustify);
+    }
+    void hugeCaptionCostsWhatShows()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, alignment);
+        // Two million characters are stored as they are, but only what can
+        // fall inside the box is laid out, drawn and printed.
+        const QString caption = QStringLiteral("Wide text ").repeated(200000);
+        auto* l = f.Add<TGPLabel>(QRect(10, 10, 200, 40));
+        l->SetCaption(caption);
+        l->SetAngle(angle);
+        l->SetAlignment(static_cast<TAlignment>(alignment));
+        QElapsedTimer timer;
+        timer.start();
+        RecordingPrintSurface report;
+        l->PrintTo(report, 0, 0);
+        QCOMPARE(int(report.pictures.size()), 1);
+        QVERIFY2(report.pictures[0].size() < 64 * 1024, qPrintable(QString::number(report.pictures[0].size())));
+        const QImage screen = PaintElement(*l, QSize(l->Width(), l->Height()));
+        QVERIFY(CountColor(screen, 0x000000) > 0);
+        QVERIFY(timer.elapsed() < 20000);
+        QCOMPARE(l->Caption(), caption);
     }
 
     void printsOnePictureOfTheElement()

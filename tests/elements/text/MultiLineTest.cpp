@@ -359,6 +359,17 @@ private slots:
         QVERIFY(e->Height() > 0);
     }
 
+    void hugeTextWrapsOnlyWhatCanShow()
+    {
+        const QString text = QStringLiteral("word ").repeated(400000);
+        auto* e = Add(QRect(0, 0, 190, 60), {text}, true);
+        QVERIFY(!e->WrappedLines().isEmpty());
+        QVERIFY2(e->WrappedLines().size() <= 4100, qPrintable(QString::number(e->WrappedLines().size())));
+        QVERIFY(e->WrappedLines().join(QString()).size() < text.size());
+        QCOMPARE(e->Items()->Strings().first(), text); // what is stored stays whole
+        PaintElement(*e, QSize(190, 60));
+    }
+
     void wrappingKeepsParagraphsAndFollowsFontAndText()
     {
         auto* e = Add(QRect(0, 0, 190, 60), {"ab", "", "   ", "cd  ef"}, true);
