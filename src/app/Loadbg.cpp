@@ -3,6 +3,7 @@
 #include "controls/ShellDialogs.h"
 #include "design/Gbasepnl.h"
 #include "platform/CommonDialogs.h"
+#include "platform/FileAccess.h"
 #include "platform/PictureFile.h"
 #include "platform/ProgramFolder.h"
 
@@ -324,11 +325,10 @@ int InstallArtLibrary(const QString& fromFolder)
             // A dangling link is the user's too.
             if (destination.exists() || destination.isSymLink())
                 continue;
-            if (!QFile::copy(file.absoluteFilePath(), destination.filePath()))
+            // The copy is the user's, made with the user's permissions.
+            const ReadResult picture = ReadRegularFile(file.absoluteFilePath(), kMaxPictureFileBytes);
+            if (!picture.ok || !WriteFileAtomically(destination.filePath(), picture.bytes).ok)
                 continue;
-            // The copy is the user's: writable even when the shared file is not.
-            QFile::setPermissions(destination.filePath(),
-                                  QFile::permissions(destination.filePath()) | QFile::ReadOwner | QFile::WriteOwner);
             ++copied;
         }
     }
