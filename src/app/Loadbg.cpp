@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -58,32 +57,6 @@ bool SameFolder(const QString& a, const QString& b)
 }
 
 } // namespace
-
-QStringList BackgroundArtPatterns()
-{
-    // Metafiles join the list when there is a reader for them.
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
-    patterns << QStringLiteral("*.dib");
-    patterns.removeDuplicates();
-    patterns.sort();
-    return patterns;
-}
-
-QImage LoadBackgroundPicture(const QString& path)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return QImage();
-    QImageReader reader(path);
-    // A device-independent bitmap is a bitmap file under another name, but
-    // the readers only know it by content when told.
-    if (info.suffix().compare(QLatin1String("dib"), Qt::CaseInsensitive) == 0)
-        reader.setFormat("bmp");
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 TLoadBackGround::TLoadBackGround(QWidget* parent) : QDialog(parent)
 {

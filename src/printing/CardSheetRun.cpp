@@ -1,7 +1,6 @@
 #include "CardSheetRun.h"
 
-#include <QFile>
-#include <QImageReader>
+#include "platform/PictureFiles.h"
 
 namespace pennaro {
 
@@ -102,10 +101,7 @@ void PrintCardSheets(TBaseReport& report, const CardRunSettings& s, const CardRu
 
 QImage LoadRunBackground(const QString& fileName)
 {
-    if (fileName.isEmpty() || !fileName.toUpper().contains(QLatin1String(".BMP")) || !QFile::exists(fileName))
-        return QImage();
-    QImageReader reader(fileName, "bmp");
-    return reader.read();
+    return LoadBackgroundPicture(fileName);
 }
 
 bool ParsePositionList(const QString& text, int count, std::vector<bool>& selected)

@@ -220,7 +220,8 @@ private slots:
         QCOMPARE(LoadRunBackground(old).size(), QSize(8, 4));
         const QString png = dir.filePath(QStringLiteral("logo.png"));
         QVERIFY(art.save(png, "PNG"));
-        QVERIFY(LoadRunBackground(png).isNull());
+        // Printed as the panel shows it: any picture the panel reads.
+        QCOMPARE(LoadRunBackground(png).pixel(0, 0), qRgb(255, 0, 0));
         QVERIFY(LoadRunBackground(dir.filePath(QStringLiteral("gone.bmp"))).isNull());
         QVERIFY(LoadRunBackground(QString()).isNull());
     }
