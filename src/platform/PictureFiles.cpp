@@ -42,18 +42,18 @@ bool BitmapComplete(QFile& file)
         return true;
     }
     constexpr quint32 kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
-    qint64 data = 0;
+    // The bytes after the pixel data's offset; hostile headers can promise
+    // more than any product fits, so the rows are counted against it.
+    const qint64 room = size - offBits;
     if (compression == kRgb || compression == kBitFields) {
         if (width <= 0 || bitCount == 0 || bitCount > 32)
             return true;
         const qint64 stride = (width * bitCount + 31) / 32 * 4;
-        data = stride * height;
-    } else if (compression == kRle8 || compression == kRle4) {
-        data = sizeImage;
-    } else {
-        return true;
+        return room >= 0 && (height == 0 || stride <= room / height);
     }
-    return offBits + data <= size;
+    if (compression == kRle8 || compression == kRle4)
+        return room >= 0 && sizeImage <= room;
+    return true;
 }
 
 } // namespace

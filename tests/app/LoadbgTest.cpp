@@ -181,6 +181,8 @@ private slots:
         // A picture whose file was cut short is no picture with black rows.
         QTest::newRow("truncated bitmap") << "small.bmp" << "cut.bmp" << QSize() << QSize(0, 0);
         QTest::newRow("truncated png") << "small.bmp" << "cut.png" << QSize() << QSize(0, 0);
+        QTest::newRow("bitmap promising more rows than any file holds")
+            << "small.bmp" << "huge.bmp" << QSize() << QSize(0, 0);
     }
 
     void preview()
@@ -195,6 +197,11 @@ private slots:
             WritePicture(InLibrary(file), QSize(100, 50), colour);
             const QByteArray whole = FileBytes(InLibrary(file));
             WriteBytes(InLibrary(file), whole.left(whole.size() * 3 / 5));
+        } else if (file == QLatin1String("huge.bmp")) {
+            WritePicture(InLibrary(file), QSize(100, 50), colour);
+            QByteArray bytes = FileBytes(InLibrary(file));
+            bytes.replace(22, 4, QByteArray("\xff\xff\xff\x7f", 4)); // height 2^31 - 1
+            WriteBytes(InLibrary(file), bytes);
         } else if (pictureSize.isEmpty())
             WriteBytes(InLibrary(file), file == QLatin1String("broken.bmp") ? kBrokenBitmap : "plain text\n");
         else
