@@ -4,7 +4,6 @@
 #include "design/Gbasepnl.h"
 #include "platform/CommonDialogs.h"
 #include "platform/FileAccess.h"
-#include "platform/PictureFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -60,23 +58,6 @@ bool SameFolder(const QString& a, const QString& b)
 }
 
 } // namespace
-
-QStringList BackgroundArtPatterns()
-{
-    // Metafiles join the list when there is a reader for them.
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
-    patterns << QStringLiteral("*.dib");
-    patterns.removeDuplicates();
-    patterns.sort();
-    return patterns;
-}
-
-QImage LoadBackgroundPicture(const QString& path)
-{
-    return ReadPictureFile(path);
-}
 
 TLoadBackGround::TLoadBackGround(QWidget* parent) : QDialog(parent)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // Background art: the "Load Business Card Background Art" dialog with its
 // file list and preview, the command that sets or clears the card's
-// background picture, the loader every background picture goes through, and
-// the copying of the shipped art library into the program folder.
+// background picture, and the copying of the shipped art library into the
+// program folder. Pictures are read by LoadBackgroundPicture.
+
+#include "platform/PictureFiles.h"
 
 #include <QDialog>
 #include <QImage>
@@ -17,15 +19,6 @@ class QFrame;
 namespace pennaro {
 
 class TGBasePanel;
-
-// Name patterns ("*.bmp", "*.png", ...) of the picture files the loader can
-// read: every format of the image readers present, and ".dib".
-QStringList BackgroundArtPatterns();
-
-// Loads a background picture; a null image when the file is missing, is not
-// a picture or cannot be decoded. ".dib" files are read as bitmaps whatever
-// their content looks like to the format probe.
-QImage LoadBackgroundPicture(const QString& path);
 
 class TLoadBackGround : public QDialog {
     Q_OBJECT

@@ -724,6 +724,12 @@ void TMainScreen::OpenBCFile(QString path)
     try {
         BusinessCardPanel->hide();
         BusinessCardPanel->LoadDesignData(data);
+        // Text elements fit their boxes to their text when first drawn, and a
+        // box that changes raises a change notice. Drawing the card once
+        // here, while Busy, settles that on every path: at start-up the
+        // window cannot paint yet, and its first paint would come after Busy
+        // has ended and mark the design changed.
+        (void)BusinessCardPanel->CreateCardBitmap();
         BusinessCardPanel->show();
         CurrentFileName = path;
         AddRecentFile(RecentFiles, path);

@@ -243,8 +243,12 @@ void TCanvas::DrawPath(int left, int top, int right, int bottom, bool ellipse, i
         right -= RightReach(w);
         bottom -= RightReach(w);
     }
-    // The outline passes through the centres of the pixels left..right-1.
-    const QRectF box(left + origin_.x() + 0.5, top + origin_.y() + 0.5, right - left - 1, bottom - top - 1);
+    // The outline covers what a rectangle's does: the pen reaches w div 2
+    // pixels left and up of the line through left..right-1 and the rest right
+    // and down. Its middle is the centre of that line's pixels for an odd
+    // width, and their left and top edges for an even one.
+    const double mid = hasPen && w % 2 == 0 ? 0.0 : 0.5;
+    const QRectF box(left + origin_.x() + mid, top + origin_.y() + mid, right - left - 1, bottom - top - 1);
     if (brush_.Style() != bsClear)
         painter_->setBrush(QBrush(ToQColor(ModeColor(brush_.Color(), pen_.Mode())), ToQtBrushStyle(brush_.Style())));
     else

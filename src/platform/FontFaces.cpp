@@ -35,10 +35,24 @@ constexpr Alias kAliases[] = {
 
 constexpr const char* kDefaultFamily = "Liberation Sans";
 
+// "Family [Foundry]" -> family and foundry; a plain family has no foundry.
+void SplitFoundry(const QString& listed, QString& family, QString& foundry)
+{
+    const QString t = listed.trimmed();
+    const qsizetype open = t.lastIndexOf(QLatin1Char('['));
+    if (open > 0 && t.endsWith(QLatin1Char(']'))) {
+        family = t.left(open).trimmed();
+        foundry = t.mid(open + 1, t.size() - open - 2).trimmed();
+    } else {
+        family = t;
+        foundry.clear();
+    }
+}
+
 bool Installed(const QString& family)
 {
     static const QStringList families = QFontDatabase::families();
-    return families.contains(family, Qt::CaseInsensitive);
+    return FamilyListed(family, families);
 }
 
 TFontFace Resolve(const QString& name)
@@ -64,6 +78,24 @@ TFontFace Resolve(const QString& name)
 }
 
 } // namespace
+
+bool FamilyListed(const QString& name, const QStringList& families)
+{
+    QString family, foundry, listedFamily, listedFoundry;
+    SplitFoundry(name, family, foundry);
+    if (family.isEmpty())
+        return false;
+    for (const QString& listed : families) {
+        SplitFoundry(listed, listedFamily, listedFoundry);
+        if (listedFamily.compare(family, Qt::CaseInsensitive) != 0)
+            continue;
+        // A listed family without a foundry is made by one foundry only,
+        // which the font database does not name here.
+        if (foundry.isEmpty() || listedFoundry.isEmpty() || listedFoundry.compare(foundry, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 TFontFace ResolveFace(const QString& name)
 {

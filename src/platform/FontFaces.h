@@ -21,6 +21,12 @@ struct TFontFace {
 
 TFontFace ResolveFace(const QString& name);
 
+// Whether a family name is among the families the font database lists. The
+// database lists a family that several foundries make once per foundry, as
+// "Family [Foundry]"; a name without a foundry matches any of them, as a
+// font asking for that family gets one of them. Letter case is ignored.
+bool FamilyListed(const QString& name, const QStringList& families);
+
 // The drawing font of a font with the given height (negative: character
 // height, positive: cell height) in pixels and no rotation.
 QFont DrawingFont(const TFont& font, int height);

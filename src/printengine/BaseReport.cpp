@@ -29,6 +29,7 @@ void TBaseReport::SetDeviceMetrics(double dpiX, double dpiY, const QMarginsF& un
 void TBaseReport::SetPainter(QPainter* painter)
 {
     painter_ = painter;
+    clipSaved_.clear();
 }
 
 void TBaseReport::PreparePainter(QPainter& painter, bool originAtPaperCorner) const
@@ -159,6 +160,27 @@ void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const 
     if (!CanDraw() || bitmap.isNull())
         return;
     painter_->drawImage(DeviceRect(x1, y1, x2, y2), bitmap);
+}
+
+void TBaseReport::BeginClip(double x1, double y1, double x2, double y2)
+{
+    const bool save = CanDraw();
+    clipSaved_.push_back(save);
+    if (!save)
+        return;
+    painter_->save();
+    painter_->setClipRect(DeviceRect(x1, y1, x2, y2), Qt::IntersectClip);
+}
+
+void TBaseReport::EndClip()
+{
+    if (clipSaved_.empty())
+        return;
+    const bool saved = clipSaved_.back();
+    clipSaved_.pop_back();
+    // An aborted job may have closed its painter already.
+    if (saved && painter_ != nullptr && painter_->isActive())
+        painter_->restore();
 }
 
 void TBaseReport::PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture)

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPainter;
@@ -88,6 +89,10 @@ public:
     void Ellipse(double x1, double y1, double x2, double y2) override;
     // The bitmap stretched into the rectangle, its pixels copied unchanged.
     void StretchDraw(double x1, double y1, double x2, double y2, const QImage& bitmap);
+    // Drawing from BeginClip to EndClip stays inside the device rectangle of
+    // the two corners (within any clip already in force). Pairs may nest.
+    void BeginClip(double x1, double y1, double x2, double y2);
+    void EndClip();
     // The picture stretched into the device rectangle of the two corners.
     void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture);
     void StretchPicture(double x1, double y1, double x2, double y2, QSize size, const PictureDrawing& draw) override;
@@ -186,6 +191,8 @@ private:
     int penWidth_ = 1;
     bool penClear_ = false;
     QPoint pos_;
+    // One entry per BeginClip not yet ended: whether it saved the painter.
+    std::vector<bool> clipSaved_;
 
     bool printing_ = false;
     bool aborted_ = false;

@@ -1,15 +1,27 @@
 #include "CardSheetRun.h"
 
-#include "platform/PictureFile.h"
-
-#include <QFile>
-#include <QImageReader>
+#include "platform/PictureFiles.h"
 
 namespace pennaro {
 
 namespace {
 constexpr double kNudgeStep = 0.03125; // 1/32 inch
 constexpr TColor kPreviewOutline = 0xC0C0C0; // silver
+
+// Clips the report's drawing to one card for as long as it lives.
+class CardClip {
+public:
+    CardClip(TBaseReport& report, double x, double y, const CardRunSettings& s) : report_(report)
+    {
+        report_.BeginClip(x, y, x + s.Width, y + s.Height);
+    }
+    ~CardClip() { report_.EndClip(); }
+    CardClip(const CardClip&) = delete;
+    CardClip& operator=(const CardClip&) = delete;
+
+private:
+    TBaseReport& report_;
+};
 } // namespace
 
 CardRunSettings MakeRunSettings(const CardSheetLayout& layout, int topMarginNudge, int leftMarginNudge,
@@ -63,15 +75,23 @@ void PrintCardSheets(TBaseReport& report, const CardRunSettings& s, const CardRu
                     report.Rectangle(x, y, x + s.Width, y + s.Height);
                     continue;
                 }
-                if (!hooks.Background.isNull())
+                // What the card holds stays on the card, as on the panel: an
+                // element reaching past its edge must not print on the
+                // neighbouring card. The preview's outline is drawn around
+                // the card, not clipped by it.
+                if (!hooks.Background.isNull()) {
+                    const CardClip clip(report, x, y, s);
                     report.StretchDraw(x, y, x + s.Width, y + s.Height, hooks.Background);
+                }
                 if (s.Preview) {
                     report.SetBrush(clBlack, bsClear);
                     report.SetPen(kPreviewOutline, psSolid, -1, pmCopy);
                     report.Rectangle(x, y, x + s.Width, y + s.Height);
                 }
-                if (hooks.PrintElements)
+                if (hooks.PrintElements) {
+                    const CardClip clip(report, x, y, s);
                     hooks.PrintElements(report, x, y);
+                }
             }
         if (s.Preview || report.CurrentPage() >= sheets)
             return;
@@ -81,9 +101,7 @@ void PrintCardSheets(TBaseReport& report, const CardRunSettings& s, const CardRu
 
 QImage LoadRunBackground(const QString& fileName)
 {
-    if (fileName.isEmpty() || !fileName.toUpper().contains(QLatin1String(".BMP")))
-        return QImage();
-    return ReadPictureFile(fileName);
+    return LoadBackgroundPicture(fileName);
 }
 
 bool ParsePositionList(const QString& text, int count, std::vector<bool>& selected)

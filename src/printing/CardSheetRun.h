@@ -45,8 +45,8 @@ int PrepareCopies(TBaseReport& report, int sheetCount, bool printerRun);
 // The print event: walks the positions row by row, sheet after sheet.
 void PrintCardSheets(TBaseReport& report, const CardRunSettings& settings, const CardRunHooks& hooks);
 
-// Background art the run can draw: a file whose upper-cased name contains
-// ".BMP" and that exists is read as a bitmap; anything else is none.
+// Background art the run draws: read as the panel reads it, so that what
+// shows on screen prints; a picture that cannot be read is none.
 QImage LoadRunBackground(const QString& fileName);
 
 // "1,2,5-7" -> positions 1, 2, 5, 6, 7 selected out of count; empty text

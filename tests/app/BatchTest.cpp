@@ -1,5 +1,9 @@
 // pennaro-batch from the outside: its output, its files and its exit codes.
 
+#include "design/OffscreenPanel.h"
+#include "elements/text/Glabel.h"
+#include "files/DesignStreamWriter.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +44,19 @@ QByteArray ReadFile(const QString& name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The first page of a PDF at the given dots per inch; null when pdftoppm
+// is missing.
+QImage Rasterise(const QString& pdf, int dpi)
+{
+    QProcess raster;
+    const QString base = pdf.chopped(4);
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, base});
+    if (!raster.waitForFinished(30000) || raster.exitCode() != 0)
+        return QImage();
+    return QImage(base + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -184,6 +201,56 @@ private slots:
         const QByteArray bytes = ReadFile(pdf);
         QCOMPARE(bytes.count("/Subtype /Image"), 1);
         QCOMPARE(bytes.count("DCTDecode"), 0);
+    }
+
+    void cardsKeepTheirDrawingAndPngArt()
+    {
+        // A label running far past the card's right edge, and background
+        // art in PNG, printed on card 1 alone.
+        const QString design = dir.filePath(QStringLiteral("wide.pnr"));
+        {
+            pennaro::TComponent owner(nullptr);
+            pennaro::OffscreenPanel panel(336, 192);
+            auto* label = new pennaro::TGBusinessCardLabel(&owner);
+            label->SetBounds(20, 40, 900, 60);
+            label->Font()->SetSize(36);
+            label->SetCaption(QString(40, QLatin1Char('M')));
+            label->SetParent(&panel);
+            QFile file(design);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pennaro::WriteDesignStream(panel.Controls()));
+            delete label;
+        }
+        QImage art(64, 32, QImage::Format_RGB32);
+        art.fill(QColor(120, 200, 120));
+        const QString png = dir.filePath(QStringLiteral("art.png"));
+        QVERIFY(art.save(png, "PNG"));
+        QFile companion(dir.filePath(QStringLiteral("wide.PNE")));
+        QVERIFY(companion.open(QIODevice::WriteOnly | QIODevice::Text));
+        companion.write((png + QLatin1Char('\n')).toLocal8Bit());
+        companion.close();
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        QCOMPARE(Batch({QStringLiteral("print"), design, pdf, QStringLiteral("--positions"), QStringLiteral("1")}).status,
+                 0);
+        const QImage page = Rasterise(pdf, 50);
+        if (page.isNull())
+            QSKIP("pdftoppm is not installed");
+        // Card 1 spans 0.75 to 4.25 inches across and 0.5 to 2.5 down; the
+        // text runs from 0.96 inch on along 0.92 to 1.5 inches down.
+        auto pixel = [&](double x, double y) { return page.pixelColor(int(x * 50), int(y * 50)); };
+        QCOMPARE(pixel(1.0, 2.3), QColor(120, 200, 120));
+        int textInCard = 0, beyond = 0;
+        for (int y = 25; y < 125; ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                if (qGray(page.pixel(x, y)) > 100)
+                    continue;
+                if (x >= 40 && x < 210)
+                    ++textInCard;
+                else if (x < 37 || x > 213)
+                    ++beyond;
+            }
+        QVERIFY(textInCard > 100);
+        QCOMPARE(beyond, 0);
     }
 
     void outlinesLandOnTheirPositions()

@@ -178,6 +178,11 @@ private slots:
         QTest::newRow("broken picture empties the preview")
             << "small.bmp" << "broken.bmp" << QSize() << QSize(0, 0);
         QTest::newRow("not a picture at all") << "" << "text.png" << QSize() << QSize(0, 0);
+        // A picture whose file was cut short is no picture with black rows.
+        QTest::newRow("truncated bitmap") << "small.bmp" << "cut.bmp" << QSize() << QSize(0, 0);
+        QTest::newRow("truncated png") << "small.bmp" << "cut.png" << QSize() << QSize(0, 0);
+        QTest::newRow("bitmap promising more rows than any file holds")
+            << "small.bmp" << "huge.bmp" << QSize() << QSize(0, 0);
     }
 
     void preview()
@@ -188,7 +193,16 @@ private slots:
         QFETCH(QSize, shown);
         const QColor colour(40, 90, 160);
         WritePicture(InLibrary(QStringLiteral("small.bmp")), QSize(100, 50), Qt::red);
-        if (pictureSize.isEmpty())
+        if (file.startsWith(QLatin1String("cut."))) {
+            WritePicture(InLibrary(file), QSize(100, 50), colour);
+            const QByteArray whole = FileBytes(InLibrary(file));
+            WriteBytes(InLibrary(file), whole.left(whole.size() * 3 / 5));
+        } else if (file == QLatin1String("huge.bmp")) {
+            WritePicture(InLibrary(file), QSize(100, 50), colour);
+            QByteArray bytes = FileBytes(InLibrary(file));
+            bytes.replace(22, 4, QByteArray("\xff\xff\xff\x7f", 4)); // height 2^31 - 1
+            WriteBytes(InLibrary(file), bytes);
+        } else if (pictureSize.isEmpty())
             WriteBytes(InLibrary(file), file == QLatin1String("broken.bmp") ? kBrokenBitmap : "plain text\n");
         else
             WritePicture(InLibrary(file), pictureSize, colour);

@@ -4,6 +4,8 @@
 #include "app/Main.h"
 #include "controls/ShellDialogs.h"
 #include "design/Gbcshape.h"
+#include "elements/text/Glabel.h"
+#include "elements/text/Gsymbol.h"
 #include "files/CompanionFile.h"
 #include "platform/FileAccess.h"
 #include "platform/CommonDialogs.h"
@@ -457,6 +459,52 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(w->RecentFiles.first(), paths[5]);
         QCOMPARE(w->CurrentFileName, paths[5]); // the most recent design reopens
+    }
+
+    void reopeningAtStartUpIsNoChange_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("label turned 90 degrees") << "turned";
+        QTest::newRow("symbol") << "symbol";
+    }
+    void reopeningAtStartUpIsNoChange()
+    {
+        // Start-up opens the most recent design as File > Open does: shown
+        // and painted, it is unchanged, and closing asks nothing.
+        QFETCH(QString, kind);
+        QDir().mkpath(w->SavedFolder());
+        const QString path = Saved(kind + QStringLiteral(".pnr"));
+        {
+            TMainScreen other;
+            TComponent* owner = other.BusinessCardPanel->ElementOwner();
+            TGBaseLabel* e = nullptr;
+            if (kind == QLatin1String("symbol")) {
+                e = new TGSymbolLabel(owner);
+            } else {
+                e = new TGBusinessCardLabel(owner);
+                e->SetCaption(QStringLiteral("Turned text"));
+                e->SetAngle(90);
+            }
+            e->Loaded();
+            // Saved before it was ever drawn: the box is not yet fitted to
+            // the text, as in a design written elsewhere.
+            other.BusinessCardPanel->AddNewElement(e, QRect(30, 20, 40, 300));
+            other.SaveBCFile(path);
+            other.ChangesMade = false;
+        }
+        w->OpenBCFile(path); // as File > Open does
+        w->BusinessCardPanel->grab();
+        QTest::qWait(50);
+        QVERIFY(!w->ChangesMade);
+        w.reset();
+        w = std::make_unique<TMainScreen>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->CurrentFileName, path);
+        w->BusinessCardPanel->grab();
+        QTest::qWait(50);
+        QVERIFY(!w->ChangesMade);
+        QVERIFY(!ButtonShown("Savebutton"));
     }
 
     void defaultFontCaption()

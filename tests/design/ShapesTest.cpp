@@ -8,6 +8,7 @@
 #include "files/DesignStreamWriter.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Screen.h"
+#include "printengine/PainterPrintSurface.h"
 #include "support/RecordingPrintSurface.h"
 #include "support/DesignFixture.h"
 #include "support/TestElements.h"
@@ -16,6 +17,21 @@
 
 using namespace pennaro;
 using namespace pennaro::test;
+
+namespace {
+
+// The smallest rectangle holding every inked pixel.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Ink(image, x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
 
 class ShapesTest : public QObject {
     Q_OBJECT
@@ -80,6 +96,59 @@ private slots:
         QCOMPARE(InkSpan(image, 0), topRow);
         QCOMPARE(InkRowsAt(image, s.Width() / 2), inkRows);
         QCOMPARE(InkSpan(image, s.Height()), QString());
+    }
+
+    void everyKindHasTheRectanglesReach_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("penWidth");
+        QTest::addColumn<int>("zoom");
+        for (TShapeType shape : {stRectangle, stRoundRect, stEllipse})
+            for (int width = 1; width <= 4; ++width)
+                for (int zoom = 1; zoom <= 2; ++zoom)
+                    QTest::addRow("%s w%d x%d", shape == stRectangle ? "rectangle"
+                                                : shape == stRoundRect ? "rounded"
+                                                                       : "ellipse",
+                                  width, zoom)
+                        << int(shape) << width << zoom;
+    }
+    void everyKindHasTheRectanglesReach()
+    {
+        // The pen reaches w div 2 left and up of its line and the rest right
+        // and down; the box arithmetic keeps the whole outline inside the
+        // element for every kind, on screen and in print.
+        QFETCH(int, shape);
+        QFETCH(int, penWidth);
+        QFETCH(int, zoom);
+        TGLabelShapes s(nullptr);
+        s.SetBounds(0, 0, 41, 22);
+        s.SetShape(static_cast<TShapeType>(shape));
+        s.Pen()->SetWidth(penWidth);
+        s.SetTransparent(true);
+        s.SetScale(float(zoom));
+        QCOMPARE(InkBox(PaintElement(s)), QRect(0, 0, s.Width(), s.Height()));
+
+        auto printed = [&](TShapeType kind) {
+            TGLabelShapes p(nullptr);
+            p.SetBounds(10, 10, 41, 22);
+            p.SetShape(kind);
+            p.Pen()->SetWidth(penWidth);
+            p.SetTransparent(true);
+            QImage page(150, 100, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            TPainterPrintSurface surface(&painter, 96.0 * zoom, 96.0 * zoom);
+            p.PrintTo(surface, 0, 0);
+            painter.end();
+            return InkBox(page);
+        };
+        // Printed, a curve may stop a pixel short of the rectangle's right or
+        // bottom edge where an odd pen's edge falls on pixel centres, but it
+        // never reaches past the rectangle.
+        const QRect curve = printed(static_cast<TShapeType>(shape)), rectangle = printed(stRectangle);
+        QCOMPARE(curve.topLeft(), rectangle.topLeft());
+        QVERIFY(rectangle.contains(curve));
+        QVERIFY(rectangle.right() - curve.right() <= 1 && rectangle.bottom() - curve.bottom() <= 1);
     }
 
     void fillAndTransparency()

@@ -8,6 +8,7 @@
 #include "platform/SymbolMaps.h"
 #include "printengine/PainterPrintSurface.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -77,6 +78,55 @@ private slots:
         // The face that is actually used, not just the name asked for.
         QCOMPARE(QFontInfo(drawing).family(), family);
         QCOMPARE(font.Name(), name.left(31)); // the stored name never changes
+    }
+
+    void familiesMatchAsTheFontDatabaseLists_data()
+    {
+        const QStringList listed{QStringLiteral("DejaVu Sans"), QStringLiteral("Nimbus Roman [urw]"),
+                                 QStringLiteral("Nimbus Roman [UKWN]"), QStringLiteral("C059 [UKWN]")};
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("plain") << listed << "DejaVu Sans" << true;
+        QTest::newRow("case") << listed << "dejavu sans" << true;
+        QTest::newRow("made by two foundries") << listed << "Nimbus Roman" << true;
+        QTest::newRow("made by one foundry, listed with it") << listed << "C059" << true;
+        QTest::newRow("with its foundry") << listed << "Nimbus Roman [urw]" << true;
+        QTest::newRow("foundry in another case") << listed << "nimbus roman [URW]" << true;
+        QTest::newRow("another foundry") << listed << "Nimbus Roman [adobe]" << false;
+        QTest::newRow("part of a name") << listed << "Nimbus" << false;
+        QTest::newRow("the foundry alone") << listed << "urw" << false;
+        QTest::newRow("empty") << listed << "" << false;
+    }
+    void familiesMatchAsTheFontDatabaseLists()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        QCOMPARE(FamilyListed(name, families), listed);
+    }
+
+    void facesListedWithTheirFoundryAreInstalled()
+    {
+        // Every family this desktop lists only as "Family [Foundry]" is
+        // drawn in itself, not in the fallback face.
+        QStringList bare;
+        const QStringList families = QFontDatabase::families();
+        for (const QString& f : families) {
+            const qsizetype open = f.lastIndexOf(QLatin1String(" ["));
+            if (open > 0 && f.endsWith(QLatin1Char(']')) && !families.contains(f.left(open)))
+                bare << f.left(open);
+        }
+        bare.removeDuplicates();
+        if (bare.isEmpty())
+            QSKIP("no face here is made by more than one foundry");
+        for (const QString& name : bare) {
+            QCOMPARE(ResolveFace(name).families.value(0), name);
+            TFont font;
+            font.SetName(name);
+            // The face drawn is reported with its foundry.
+            QCOMPARE(QFontInfo(DrawingFont(font, -13)).family().section(QStringLiteral(" ["), 0, 0), name);
+        }
     }
 
     void symbolTablesMapEveryFaceCode_data()

@@ -1,8 +1,13 @@
 // The sheet loop: where every card lands, sheet after sheet.
 
+#include "printengine/FilePreview.h"
+#include "printengine/PainterPrintSurface.h"
+#include "printengine/ReportFiler.h"
 #include "printing/CardSheetRun.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +35,48 @@ private:
 CardRunSettings DefaultRun()
 {
     return MakeRunSettings(CardSheetLayout{}, 0, 0, 0, 0);
+}
+
+// A sheet at 10 dots per inch with card 1 alone printed (preview or print),
+// its one element a black bar reaching an inch past both sides of the card
+// and its background art red; the page as a printer or the preview gets it.
+constexpr double kDpi = 10;
+QImage PrintFirstCard(bool recorded, bool preview)
+{
+    CardRunSettings run = DefaultRun();
+    run.Preview = preview;
+    std::fill(run.Selected.begin(), run.Selected.end(), false);
+    run.Selected[0] = true;
+    CardRunHooks hooks;
+    QImage art(4, 4, QImage::Format_RGB32);
+    art.fill(Qt::red);
+    hooks.Background = art;
+    hooks.PrintElements = [](TBaseReport& r, double x, double y) {
+        r.SetPen(clBlack, psSolid, 1, pmCopy);
+        r.SetBrush(clBlack, bsSolid);
+        r.Rectangle(x - 1.0, y + 0.5, x + 4.5, y + 1.0);
+    };
+    QImage page(85, 110, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    if (!recorded) {
+        QPainter p(&page);
+        TPainterPrintSurface surface(&p, kDpi, kDpi);
+        PrintCardSheets(surface, run, hooks);
+        return page;
+    }
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    TReportFiler filer;
+    filer.SetStream(&stream);
+    filer.SetPage(QSizeF(8.5, 11), kDpi, kDpi);
+    filer.OnPrint = [&](TBaseReport& r) { PrintCardSheets(r, run, hooks); };
+    if (!filer.Execute())
+        return QImage();
+    stream.seek(0);
+    TFilePreview shown;
+    shown.SetScreenDpi(kDpi);
+    shown.SetStream(&stream);
+    return shown.Start() ? shown.RenderPage(1, 100).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 } // namespace
@@ -138,6 +185,31 @@ private slots:
         QCOMPARE(cards, 4);
     }
 
+    void drawingStaysOnTheCard_data()
+    {
+        QTest::addColumn<bool>("recorded");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("printer") << false << false;
+        QTest::newRow("recorded page") << true << false;
+        QTest::newRow("preview") << true << true;
+    }
+    void drawingStaysOnTheCard()
+    {
+        QFETCH(bool, recorded);
+        QFETCH(bool, preview);
+        const QImage page = PrintFirstCard(recorded, preview);
+        QCOMPARE(page.size(), QSize(85, 110));
+        // Card 1 covers columns 7.5..42.5 and rows 5..25 at 10 dpi; the bar
+        // is rows 10..15.
+        auto color = [&](int x, int y) { return page.pixel(x, y) & 0xFFFFFF; };
+        QCOMPARE(color(10, 12), QRgb(0x000000));
+        QCOMPARE(color(40, 12), QRgb(0x000000));
+        QCOMPARE(color(20, 20), QRgb(0xFF0000)); // the background art
+        QCOMPARE(color(5, 12), QRgb(0xFFFFFF));  // left of the card
+        QCOMPARE(color(45, 12), QRgb(0xFFFFFF)); // card 2, which is not printed
+        QCOMPARE(color(80, 12), QRgb(0xFFFFFF));
+    }
+
     void backgroundFileRule()
     {
         QTemporaryDir dir;
@@ -148,7 +220,8 @@ private slots:
         QCOMPARE(LoadRunBackground(old).size(), QSize(8, 4));
         const QString png = dir.filePath(QStringLiteral("logo.png"));
         QVERIFY(art.save(png, "PNG"));
-        QVERIFY(LoadRunBackground(png).isNull());
+        // Printed as the panel shows it: any picture the panel reads.
+        QCOMPARE(LoadRunBackground(png).pixel(0, 0), qRgb(255, 0, 0));
         QVERIFY(LoadRunBackground(dir.filePath(QStringLiteral("gone.bmp"))).isNull());
         QVERIFY(LoadRunBackground(QString()).isNull());
     }
