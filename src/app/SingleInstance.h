@@ -27,6 +27,10 @@ public:
     // Runs in the first copy for every later start, with its file argument.
     std::function<void(const QString& file)> OnHandOver;
 
+    // Whether the process at the other end of a connected local socket runs
+    // as this user (tests stand in for another user here).
+    std::function<bool(qintptr socketDescriptor)> PeerIsSameUser;
+
 private:
     void Receive();
 
