@@ -13,13 +13,16 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     const QString file = args.size() > 1 ? QFileInfo(args[1]).absoluteFilePath() : QString();
 
-    // A second start hands its design to the running copy and ends.
+    // A second start hands its design to the running copy of this user and
+    // ends; when none answers it starts on its own.
     pennaro::SingleInstance instance(pennaro::SingleInstance::DefaultKey());
     if (instance.HandOverOrListen(file))
         return 0;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pennaro::TMainScreen window;
+    // Handed designs wait while the window starts, opens or prints.
+    instance.MayOpen = [&window] { return !window.Busy; };
     instance.OnHandOver = [&window](const QString& handed) {
         if (window.isMinimized())
             window.showNormal();
