@@ -1,5 +1,6 @@
 // Pennaro: business card designer.
 
+#include "HandOver.h"
 #include "Main.h"
 #include "SingleInstance.h"
 
@@ -23,14 +24,7 @@ int main(int argc, char** argv)
     pennaro::TMainScreen window;
     // Handed designs wait while the window starts, opens or prints.
     instance.MayOpen = [&window] { return !window.Busy; };
-    instance.OnHandOver = [&window](const QString& handed) {
-        if (window.isMinimized())
-            window.showNormal();
-        window.raise();
-        window.activateWindow();
-        if (!handed.isEmpty() && window.CheckSaveNeeded())
-            window.OpenBCFile(handed);
-    };
+    instance.OnHandOver = [&window](const QString& handed) { pennaro::OpenHandedFile(window, handed); };
     window.show();
     QApplication::restoreOverrideCursor();
     // A design named on the command line (a file manager opening it) wins
