@@ -57,6 +57,7 @@ private slots:
         }
         w.OpenBCFile(before);
         w.SetChangesMade(true);
+        const std::size_t elements = w.BusinessCardPanel->Controls().size();
         messages.clear();
 
         QString handed = design;
@@ -74,7 +75,7 @@ private slots:
             QCOMPARE(messages, QStringList{message.arg(handed)});
             QCOMPARE(w.CurrentFileName, before);
             QVERIFY(w.ChangesMade);
-            QCOMPARE(w.BusinessCardPanel->Controls().size() > 0, true);
+            QCOMPARE(w.BusinessCardPanel->Controls().size(), elements);
             QVERIFY(!w.RecentFiles.contains(handed));
         }
         w.ChangesMade = false;
