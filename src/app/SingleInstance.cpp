@@ -3,6 +3,7 @@
 #include "InstanceKey.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -24,15 +25,6 @@ constexpr qsizetype kMaxQueued = 64;
 // Retry while a prompt is open.
 constexpr int kRetryMs = 100;
 
-// One path per line, ended by an empty line.
-QByteArray EncodeMessage(const QString& file)
-{
-    QByteArray message;
-    if (!file.isEmpty())
-        message += QFile::encodeName(file) + '\n';
-    return message + '\n';
-}
-
 // The length of a complete message in buffer (through its empty line), or
 // -1 while it is incomplete.
 qsizetype MessageLength(const QByteArray& buffer)
@@ -49,6 +41,15 @@ bool IsSensiblePath(const QByteArray& line)
 {
     return !line.isEmpty() && line.size() <= SingleInstance::kMaxPathBytes && line.startsWith('/') &&
            !line.contains('\0');
+}
+
+// One path per line, ended by an empty line.
+QByteArray EncodeMessage(const QString& file)
+{
+    QByteArray message;
+    if (!file.isEmpty())
+        message += QFile::encodeName(file) + '\n';
+    return message + '\n';
 }
 
 } // namespace
@@ -84,12 +85,18 @@ bool SingleInstance::HandOverOrListen(const QString& file)
     // Never tell a listener of another user which file is being opened.
     if (!PeerIsSameUser || !PeerIsSameUser(socket.socketDescriptor()))
         return false;
+    // A name the running copy would read differently (or drop) is opened by
+    // this copy itself.
+    const QByteArray name = QFile::encodeName(file);
+    if (!file.isEmpty() && (!IsSensiblePath(name) || name.contains('\n')))
+        return false;
+    const QDeadlineTimer deadline(kAnswerMs);
     socket.write(EncodeMessage(file));
-    if (!socket.waitForBytesWritten(kAnswerMs) && socket.bytesToWrite() > 0)
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())) && socket.bytesToWrite() > 0)
         return false;
     QByteArray answer;
     while (!answer.contains('\n') && answer.size() < 16) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kAnswerMs))
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
             break;
         answer += socket.read(16 - answer.size());
     }

@@ -211,6 +211,29 @@ private slots:
         QTRY_COMPARE(received, QStringList{"/tmp/held.pnr"});
     }
 
+    void aNameThatCannotTravelIsNotHandedOver()
+    {
+        // A line break would turn one name into two; the copy opens the
+        // file itself instead of having the running one open the wrong file.
+        const QString key = UniqueKey("unsendable");
+        SingleInstance first(key);
+        QStringList received;
+        first.OnHandOver = [&](const QString& f) { received << f; };
+        QVERIFY(!first.HandOverOrListen(QString()));
+        for (const QString& name : {QStringLiteral("/tmp/a\n/tmp/b.pnr"), QStringLiteral("/tmp/") + QString(5000, QLatin1Char('x'))}) {
+            bool tookOver = true;
+            std::unique_ptr<QThread> second(QThread::create([&] {
+                SingleInstance copy(key);
+                tookOver = copy.HandOverOrListen(name);
+            }));
+            second->start();
+            QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 10000);
+            QVERIFY(!tookOver);
+        }
+        QTest::qWait(50);
+        QCOMPARE(received, QStringList{});
+    }
+
     void keyIsPrivateAndSeparatesCopies()
     {
         QTemporaryDir runtime;
