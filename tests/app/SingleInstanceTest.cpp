@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("300 KB message refused whole")
             << (QByteArray("/tmp/") + QByteArray(300 * 1024, 'x') + "\n\n") << QStringList{} << false;
         QTest::newRow("300 KB without a line end refused") << QByteArray(300 * 1024, 'x') << QStringList{} << false;
+        QTest::newRow("unfinished message cut off") << QByteArray("/tmp/a.pnr\n") << QStringList{} << false;
     }
     void messagesAreCheckedBeforeAnythingOpens()
     {
