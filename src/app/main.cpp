@@ -1,5 +1,6 @@
 // Pennaro: business card designer.
 
+#include "HandOver.h"
 #include "Main.h"
 #include "SingleInstance.h"
 
@@ -13,21 +14,17 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     const QString file = args.size() > 1 ? QFileInfo(args[1]).absoluteFilePath() : QString();
 
-    // A second start hands its design to the running copy and ends.
+    // A second start hands its design to the running copy of this user and
+    // ends; when none answers it starts on its own.
     pennaro::SingleInstance instance(pennaro::SingleInstance::DefaultKey());
     if (instance.HandOverOrListen(file))
         return 0;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pennaro::TMainScreen window;
-    instance.OnHandOver = [&window](const QString& handed) {
-        if (window.isMinimized())
-            window.showNormal();
-        window.raise();
-        window.activateWindow();
-        if (!handed.isEmpty() && window.CheckSaveNeeded())
-            window.OpenBCFile(handed);
-    };
+    // Handed designs wait while the window starts, opens or prints.
+    instance.MayOpen = [&window] { return !window.Busy; };
+    instance.OnHandOver = [&window](const QString& handed) { pennaro::OpenHandedFile(window, handed); };
     window.show();
     QApplication::restoreOverrideCursor();
     // A design named on the command line (a file manager opening it) wins

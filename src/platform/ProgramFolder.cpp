@@ -8,10 +8,13 @@ namespace pennaro {
 
 namespace {
 
-bool IsWritableFolder(const QString& path)
+// A portable copy is one whose folder already holds its settings file; an
+// installed program's folder is never written to, even by a user (root) who
+// could.
+bool IsPortableCopy(const QString& programDir)
 {
-    QFileInfo info(path);
-    return info.isDir() && info.isWritable();
+    const QFileInfo folder(programDir);
+    return folder.isDir() && folder.isWritable() && QFileInfo(programDir + QStringLiteral("/PNR.INI")).isFile();
 }
 
 QString WithSeparator(QString path)
@@ -28,7 +31,7 @@ QString ProgramFolder()
     QString folder = qEnvironmentVariable("PENNARO_HOME");
     if (folder.isEmpty() && QCoreApplication::instance() != nullptr) {
         const QString programDir = QCoreApplication::applicationDirPath();
-        if (IsWritableFolder(programDir))
+        if (IsPortableCopy(programDir))
             folder = programDir;
     }
     if (folder.isEmpty())
