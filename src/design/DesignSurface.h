@@ -8,6 +8,8 @@
 #include "platform/Control.h"
 
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 
 namespace pennaro {
 
@@ -53,6 +55,22 @@ public:
     virtual void AfterFileHook() {}
     // Attaches the panel's mouse handlers and zoom to every element.
     virtual void ReattachAll() = 0;
+
+    // Runs fn with the element at zoom 1, as design files hold it; a
+    // surface that is never zoomed has nothing to do.
+    virtual void AtZoomOne(TGGraphicControl* element, const std::function<void()>& fn)
+    {
+        (void)element;
+        fn();
+    }
+    // Elements were read into the surface, from child index first on.
+    virtual void ElementsRead(std::size_t first)
+    {
+        (void)first;
+        ReattachAll();
+    }
+    // Takes an element out of the selection and destroys it.
+    virtual void DestroyElement(TGGraphicControl* element);
 };
 
 } // namespace pennaro

@@ -346,4 +346,10 @@ void TGGraphicControl::Loaded()
     m.Add(QStringLiteral("Center Horizontally"), [this] { CenterHorizontally(); });
 }
 
+void DesignSurface::DestroyElement(TGGraphicControl* element)
+{
+    RemoveFromSelection(element);
+    delete element;
+}
+
 } // namespace pennaro

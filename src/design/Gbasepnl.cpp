@@ -333,11 +333,16 @@ void TGBasePanel::LoadDesignData(const QByteArray& data)
 {
     const std::size_t before = Controls().size();
     ReadDesignStream(data, owner_, this);
+    ElementsRead(before);
+}
+
+void TGBasePanel::ElementsRead(std::size_t first)
+{
     // Files hold zoom-1.0 geometry: bring what was read to the view's zoom,
     // so that a design opened while zoomed looks as one zoomed after opening.
     if (scale_ != 1.0f) {
         scaling_ = true;
-        for (std::size_t i = before; i < Controls().size(); ++i)
+        for (std::size_t i = first; i < Controls().size(); ++i)
             if (auto* e = dynamic_cast<TGGraphicControl*>(Controls()[i]))
                 e->SetScale(scale_);
         scaling_ = false;
@@ -346,10 +351,40 @@ void TGBasePanel::LoadDesignData(const QByteArray& data)
     // Each element's first bounds check records where it was read; done here,
     // while the caller still counts notices as part of the loading, and not
     // at the first paint, which would report the design changed.
-    for (std::size_t i = before; i < Controls().size(); ++i)
+    for (std::size_t i = first; i < Controls().size(); ++i)
         if (auto* e = dynamic_cast<TGGraphicControl*>(Controls()[i]))
             e->BoundsChanged();
     AfterFileHook();
+    update();
+}
+
+void TGBasePanel::AtZoomOne(TGGraphicControl* element, const std::function<void()>& fn)
+{
+    if (element->Scale() == 1.0f) {
+        fn();
+        return;
+    }
+    // The element alone goes to zoom 1 and back; the notices that raises
+    // are no change of the design.
+    const bool wasScaling = scaling_;
+    scaling_ = true;
+    const float zoom = element->Scale();
+    element->SetScale(1.0f);
+    try {
+        fn();
+    } catch (...) {
+        element->SetScale(zoom);
+        scaling_ = wasScaling;
+        throw;
+    }
+    element->SetScale(zoom);
+    scaling_ = wasScaling;
+}
+
+void TGBasePanel::DestroyElement(TGGraphicControl* element)
+{
+    frame_.RemoveFromSelection(element);
+    delete element;
 }
 
 void TGBasePanel::ClearAll()

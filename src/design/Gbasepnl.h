@@ -54,6 +54,9 @@ public:
     void EditElement(TGGraphicControl* element, ElementEditCommand command) override;
     void AfterFileHook() override {}
     void ReattachAll() override;
+    void AtZoomOne(TGGraphicControl* element, const std::function<void()>& fn) override;
+    void ElementsRead(std::size_t first) override;
+    void DestroyElement(TGGraphicControl* element) override;
 
     // Published settings.
     void SetPointing(bool v) { pointing_ = v; }

@@ -103,6 +103,16 @@ void TControlContainer::BringToFront(TControl* c)
     c->Invalidate();
 }
 
+void TControlContainer::MoveTo(TControl* c, std::size_t index)
+{
+    auto it = std::find(controls_.begin(), controls_.end(), c);
+    if (it == controls_.end())
+        return;
+    controls_.erase(it);
+    controls_.insert(controls_.begin() + static_cast<std::ptrdiff_t>(std::min(index, controls_.size())), c);
+    c->Invalidate();
+}
+
 void TControlContainer::BringToFront(const std::vector<TControl*>& inOrder)
 {
     std::unordered_map<const TControl*, std::size_t> last; // the last time each is moved counts

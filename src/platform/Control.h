@@ -82,6 +82,8 @@ public:
     // As if each were brought to the front (sent to the back) in turn, in
     // one pass over the controls.
     void BringToFront(const std::vector<TControl*>& inOrder);
+    // Puts a control at an index of the z-order (clamped to the last one).
+    void MoveTo(TControl* c, std::size_t index);
     void SendToBack(const std::vector<TControl*>& inOrder);
 
     virtual int ClientWidth() const = 0;
