@@ -5,6 +5,7 @@
 #include "platform/Numeric.h"
 #include "platform/ProgramFolder.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
@@ -392,6 +393,14 @@ void TGBasePanel::RequestRefit()
         return;
     refitPending_ = true;
     QCoreApplication::postEvent(this, new QEvent(kRefitEvent));
+}
+
+void TGBasePanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The card's and the elements' menus open on the right press; the
+    // platform's context-menu request that follows is theirs too, and must
+    // not reach the scroll box's "What's this?" menu behind the card.
+    event->accept();
 }
 
 void TGBasePanel::customEvent(QEvent* event)

@@ -123,6 +123,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
     void customEvent(QEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
     bool focusNextPrevChild(bool) override { return false; }
     // An element leaving the panel (deleted, cut) is forgotten by the mouse routing.
     void ControlRemoved(TControl* c) override;
