@@ -143,6 +143,7 @@ private:
     TComponent* owner_;
     TGHandle frame_;
     float scale_ = 1.0f;
+    QSize unzoomedSize_, zoomedSize_; // the card at zoom 1, and as last zoomed
     bool pointing_ = true;
     QImage picture_, colorPicture_;
     std::unique_ptr<TPopupMenu> panelMenu_;
