@@ -189,6 +189,11 @@ void TMainScreen::BuildToolBar()
         a->setCheckable(true);
         a->setData(int(t.state));
         a->setChecked(t.state == psPointing);
+        if (t.state != psPointing && !TGBusinessCardPanel32::CanCreate(t.state)) {
+            // A tool that would create nothing stays off until its element exists.
+            a->setEnabled(false);
+            a->setToolTip(Lines(t.hint) + QStringLiteral("\n(not available yet)"));
+        }
         tools_->addAction(a);
         const TLPanelState state = t.state;
         connect(a, &QAction::triggered, this, [this, state] { SetTool(state); });
