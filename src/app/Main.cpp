@@ -78,6 +78,9 @@ constexpr ToolInfo kTools[] = {
      psCircleText},
 };
 
+// The narrowest caption button of the bottom bar.
+constexpr int kBottomButtonWidth = 60;
+
 // Hints and messages keep the carriage returns of their texts; on screen a
 // carriage return is a line break.
 QString Lines(const char* text)
@@ -323,6 +326,10 @@ void TMainScreen::BuildBottomBar()
         b->setProperty("wired", bool(action));
         if (action)
             connect(b, &QPushButton::clicked, this, [action] { action(); });
+        // The style's wide minimum for push buttons would make the bar, with
+        // Save and Cancel shown, wider than the window: each button is as
+        // wide as its caption needs.
+        b->setFixedWidth(std::max(kBottomButtonWidth, b->fontMetrics().horizontalAdvance(b->text()) + 16));
         row->addWidget(b);
         return b;
     };
@@ -333,7 +340,7 @@ void TMainScreen::BuildBottomBar()
     button("PrintButton", "&Print", [this] { mnuPrintClick(); })->setEnabled(false);
     button("Previewbutton", "Pre&view", [this] { mnuPreviewClick(); })->setEnabled(false);
     button("Helpbutton", "&Help", [] { ShowHelpTopic(HelpTopic::MainWindow); });
-    button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); });
+    button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); })->setFixedWidth(26);
     button("CloseButton", "E&xit", [this] { close(); });
 }
 
