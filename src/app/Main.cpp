@@ -9,6 +9,7 @@
 #include "controls/ShellDialogs.h"
 #include "Splash.h"
 #include "controls/ContextHelp.h"
+#include "controls/HelpKey.h"
 #include "controls/HelpRequest.h"
 #include "ToolIcons.h"
 #include "files/FilerError.h"
@@ -150,6 +151,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
 
     AddControlHelp();
     qApp->installEventFilter(this);
+    InstallHelpKey(this);
     resize(622, 404 + menuBar()->sizeHint().height());
 }
 
