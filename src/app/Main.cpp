@@ -49,6 +49,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <utility>
 
 namespace pennaro {
 
@@ -970,26 +971,6 @@ bool TMainScreen::DoPageSetup()
     return true;
 }
 
-// The PDF printer writes a file: ask for it before the job starts.
-static bool ChoosePdfFile(TReportPrinter& printer, const QString& designName)
-{
-    if (!printer.IsPdfPrinter())
-        return true;
-    FileDialogRequest request;
-    request.save = true;
-    request.title = QStringLiteral("Print to PDF file");
-    request.folder = QDir::homePath();
-    request.filter = QStringLiteral("PDF File|*.pdf");
-    request.defaultSuffix = QStringLiteral("pdf");
-    request.proposedName = (designName.isEmpty() ? QStringLiteral("cards") : QFileInfo(designName).completeBaseName()) +
-                           QStringLiteral(".pdf");
-    const QString file = ExecuteFileDialog(request);
-    if (file.isEmpty())
-        return false;
-    printer.SetOutputFileName(file);
-    return true;
-}
-
 void TMainScreen::mnuPrintClick()
 {
     PrintToPrinter = true;
@@ -1029,15 +1010,33 @@ void TMainScreen::mnuPrintOutlineTestPageClick()
 {
     PrintToPrinter = true;
     OutlineOnly = true;
-    if (!MainReportPrinter().PrintDialog(this))
+    TReportPrinter& printer = MainReportPrinter();
+    // The print dialog asks for the PDF printer's file itself: that is the
+    // one question, and it proposes a file that is not there yet.
+    if (printer.IsPdfPrinter())
+        printer.SetOutputFileName(pdfFile_.ProposedPath(QStringLiteral("outline test page")));
+    if (!printer.PrintDialog(this))
         return;
+    if (printer.IsPdfPrinter() && !printer.OutputFileName().isEmpty()) {
+        pdfFile_.Remember(printer.OutputFileName());
+        pdfFileChosen_ = true;
+    }
     DoPrint();
 }
 
 void TMainScreen::DoPrint()
 {
-    if (PrintToPrinter && !ChoosePdfFile(MainReportPrinter(), CurrentFileName))
-        return;
+    // The PDF printer writes a file: ask for it before the job starts,
+    // unless the print dialog already did.
+    const bool fileChosen = std::exchange(pdfFileChosen_, false);
+    TReportPrinter& printer = MainReportPrinter();
+    if (PrintToPrinter && printer.IsPdfPrinter() && !fileChosen) {
+        const QString base = OutlineOnly ? QStringLiteral("outline test page")
+                             : CurrentFileName.isEmpty() ? QStringLiteral("cards")
+                                                         : QFileInfo(CurrentFileName).completeBaseName();
+        if (!pdfFile_.Ask(printer, base))
+            return;
+    }
     const float zoom = BusinessCardPanel->Scale();
     BusinessCardPanel->SetScale(1.0f);
     QCoreApplication::processEvents();
@@ -1068,6 +1067,8 @@ void TMainScreen::DoPrint()
     {
         TLabelPrinter status(*engine, run, hooks, PrintToPrinter, BusinessCardPanel->HasStyledElements(), this);
         status.BackgroundFileName = BackgroundFileName;
+        if (PrintToPrinter && printer.IsPdfPrinter())
+            status.OutputFileName = printer.OutputFileName();
         status.Confirm = [](const QString& question) { return AskYesNo(question, QStringLiteral("Pennaro")); };
         status.PrintingChanged = [this](bool on) { BusinessCardPanel->SetPrinting(on); };
         CenterForm(&status);
