@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace pennaro {
 namespace {
 
 constexpr int kFaceRole = Qt::UserRole;
+const QRegularExpression kFoundrySuffix(QStringLiteral("\\s*\\[[^\\]]*\\]\\s*$"));
 constexpr int kLargestSize = 999;
 // The sample shows the face, not the size: very large fonts are shown
 // smaller.
@@ -56,26 +58,35 @@ TFontDialog::TFontDialog(const TFont& font, QWidget* parent) : QDialog(parent)
 
     faces_ = new QListWidget(this);
     faces_->setObjectName(QStringLiteral("FaceList"));
+    faces_->setMinimumWidth(330);
     const QStringList designFaces = DesignFaces();
     // A face the lists do not know (a design from elsewhere) stays on top,
     // as it is stored.
     const QString stored = font_.Name();
     auto known = [&](const QString& face) { return face.compare(stored, Qt::CaseInsensitive) == 0; };
-    const bool listed = std::any_of(designFaces.begin(), designFaces.end(), known) ||
-                        QFontDatabase::families().contains(stored, Qt::CaseInsensitive);
-    if (!listed)
-        AddFace(faces_, stored, true);
     for (const QString& face : designFaces)
         AddFace(faces_, face, true);
-    for (const QString& family : QFontDatabase::families())
-        if (!designFaces.contains(family, Qt::CaseInsensitive) && !QFontDatabase::isPrivateFamily(family))
-            AddFace(faces_, family, false);
-    storedRow_ = 0;
-    for (int row = 0; row < faces_->count(); ++row)
-        if (known(faces_->item(row)->data(kFaceRole).toString())) {
+    // The font database tells faces of the same name apart by their maker
+    // ("C059 [urw]"); a design names the face alone.
+    QStringList installed;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        const QString face = QString(family).remove(kFoundrySuffix).trimmed();
+        if (!face.isEmpty() && !designFaces.contains(face, Qt::CaseInsensitive) &&
+            !installed.contains(face, Qt::CaseInsensitive))
+            installed << face;
+    }
+    for (const QString& face : installed)
+        AddFace(faces_, face, false);
+    storedRow_ = -1;
+    for (int row = 0; row < faces_->count() && storedRow_ < 0; ++row)
+        if (known(faces_->item(row)->data(kFaceRole).toString()))
             storedRow_ = row;
-            break;
-        }
+    if (storedRow_ < 0) {
+        faces_->insertItem(0, AddFace(nullptr, stored, true));
+        storedRow_ = 0;
+    }
     faces_->setCurrentRow(storedRow_);
 
     drawnIn_ = new QLabel(this);

@@ -102,9 +102,19 @@ private slots:
         QVERIFY(!Find<QCheckBox>(d, "ItalicCheck")->isChecked());
         QCOMPARE(Find<QSpinBox>(d, "SizeBox")->value(), 10);
         QCOMPARE(Find<QLabel>(d, "DrawnInLabel")->text(), QStringLiteral("Drawn in: Liberation Sans"));
-        // Installed faces follow, each drawn as itself.
+        // Installed faces follow, once each, by the name a design would
+        // store, and say so when another face draws them.
         QVERIFY(list->count() > TFontDialog::DesignFaces().size());
-        QCOMPARE(list->item(list->count() - 1)->text(), list->item(list->count() - 1)->data(Qt::UserRole).toString());
+        QStringList seen;
+        for (int row = int(TFontDialog::DesignFaces().size()); row < list->count(); ++row) {
+            const QString face = list->item(row)->data(Qt::UserRole).toString();
+            const QString drawn = ResolveFace(face).families.first();
+            QVERIFY2(!face.contains(QLatin1Char('[')) && !seen.contains(face, Qt::CaseInsensitive), qPrintable(face));
+            seen << face;
+            QCOMPARE(list->item(row)->text(),
+                     drawn.compare(face, Qt::CaseInsensitive) == 0 ? face
+                                                                   : QStringLiteral("%1 (drawn in %2)").arg(face, drawn));
+        }
     }
 
     // Bold and italic for every face, pictogram faces included: the sample
