@@ -298,7 +298,7 @@ ConfigurationFacts GatherConfigurationFacts(const DefaultFontSetting& defaultFon
     return f;
 }
 
-const QString TConfigurationInfo::kCopiedMessage = QStringLiteral("Information copied to Windows clipboard");
+const QString TConfigurationInfo::kCopiedMessage = QStringLiteral("Information copied to the clipboard");
 
 TConfigurationInfo::TConfigurationInfo(QWidget* parent) : QDialog(parent)
 {

@@ -9,6 +9,7 @@
 #include "controls/ShellDialogs.h"
 #include "Splash.h"
 #include "controls/ContextHelp.h"
+#include "controls/HelpKey.h"
 #include "controls/HelpRequest.h"
 #include "ToolIcons.h"
 #include "design/OffscreenPanel.h"
@@ -53,6 +54,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <utility>
 
 namespace pennaro {
 
@@ -82,6 +84,9 @@ constexpr ToolInfo kTools[] = {
     {"DrawCircleTextbutton", "Circle", "CircleText Tool \rCircular or semi-circular text using any font",
      psCircleText},
 };
+
+// The narrowest caption button of the bottom bar.
+constexpr int kBottomButtonWidth = 60;
 
 // Hints and messages keep the carriage returns of their texts; on screen a
 // carriage return is a line break.
@@ -156,6 +161,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
 
     AddControlHelp();
     qApp->installEventFilter(this);
+    InstallHelpKey(this);
     resize(622, 404 + menuBar()->sizeHint().height());
 }
 
@@ -198,6 +204,11 @@ void TMainScreen::BuildToolBar()
         a->setCheckable(true);
         a->setData(int(t.state));
         a->setChecked(t.state == psPointing);
+        if (t.state != psPointing && !TGBusinessCardPanel32::CanCreate(t.state)) {
+            // A tool that would create nothing stays off until its element exists.
+            a->setEnabled(false);
+            a->setToolTip(Lines(t.hint) + QStringLiteral("\n(not available yet)"));
+        }
         tools_->addAction(a);
         const TLPanelState state = t.state;
         connect(a, &QAction::triggered, this, [this, state] { SetTool(state); });
@@ -327,6 +338,10 @@ void TMainScreen::BuildBottomBar()
         b->setProperty("wired", bool(action));
         if (action)
             connect(b, &QPushButton::clicked, this, [action] { action(); });
+        // The style's wide minimum for push buttons would make the bar, with
+        // Save and Cancel shown, wider than the window: each button is as
+        // wide as its caption needs.
+        b->setFixedWidth(std::max(kBottomButtonWidth, b->fontMetrics().horizontalAdvance(b->text()) + 16));
         row->addWidget(b);
         return b;
     };
@@ -337,7 +352,7 @@ void TMainScreen::BuildBottomBar()
     button("PrintButton", "&Print", [this] { mnuPrintClick(); })->setEnabled(false);
     button("Previewbutton", "Pre&view", [this] { mnuPreviewClick(); })->setEnabled(false);
     button("Helpbutton", "&Help", [] { ShowHelpTopic(HelpTopic::MainWindow); });
-    button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); });
+    button("MouseHelpButton", "?", [] { QWhatsThis::enterWhatsThisMode(); })->setFixedWidth(26);
     button("CloseButton", "E&xit", [this] { close(); });
 }
 
@@ -964,26 +979,6 @@ bool TMainScreen::DoPageSetup()
     return true;
 }
 
-// The PDF printer writes a file: ask for it before the job starts.
-static bool ChoosePdfFile(TReportPrinter& printer, const QString& designName)
-{
-    if (!printer.IsPdfPrinter())
-        return true;
-    FileDialogRequest request;
-    request.save = true;
-    request.title = QStringLiteral("Print to PDF file");
-    request.folder = QDir::homePath();
-    request.filter = QStringLiteral("PDF File|*.pdf");
-    request.defaultSuffix = QStringLiteral("pdf");
-    request.proposedName = (designName.isEmpty() ? QStringLiteral("cards") : QFileInfo(designName).completeBaseName()) +
-                           QStringLiteral(".pdf");
-    const QString file = ExecuteFileDialog(request);
-    if (file.isEmpty())
-        return false;
-    printer.SetOutputFileName(file);
-    return true;
-}
-
 void TMainScreen::mnuPrintClick()
 {
     PrintToPrinter = true;
@@ -1023,15 +1018,33 @@ void TMainScreen::mnuPrintOutlineTestPageClick()
 {
     PrintToPrinter = true;
     OutlineOnly = true;
-    if (!MainReportPrinter().PrintDialog(this))
+    TReportPrinter& printer = MainReportPrinter();
+    // The print dialog asks for the PDF printer's file itself: that is the
+    // one question, and it proposes a file that is not there yet.
+    if (printer.IsPdfPrinter())
+        printer.SetOutputFileName(pdfFile_.ProposedPath(QStringLiteral("outline test page")));
+    if (!printer.PrintDialog(this))
         return;
+    if (printer.IsPdfPrinter() && !printer.OutputFileName().isEmpty()) {
+        pdfFile_.Remember(printer.OutputFileName());
+        pdfFileChosen_ = true;
+    }
     DoPrint();
 }
 
 void TMainScreen::DoPrint()
 {
-    if (PrintToPrinter && !ChoosePdfFile(MainReportPrinter(), CurrentFileName))
-        return;
+    // The PDF printer writes a file: ask for it before the job starts,
+    // unless the print dialog already did.
+    const bool fileChosen = std::exchange(pdfFileChosen_, false);
+    TReportPrinter& printer = MainReportPrinter();
+    if (PrintToPrinter && printer.IsPdfPrinter() && !fileChosen) {
+        const QString base = OutlineOnly ? QStringLiteral("outline test page")
+                             : CurrentFileName.isEmpty() ? QStringLiteral("cards")
+                                                         : QFileInfo(CurrentFileName).completeBaseName();
+        if (!pdfFile_.Ask(printer, base))
+            return;
+    }
     const float zoom = BusinessCardPanel->Scale();
     BusinessCardPanel->SetScale(1.0f);
     QCoreApplication::processEvents();
@@ -1062,6 +1075,8 @@ void TMainScreen::DoPrint()
     {
         TLabelPrinter status(*engine, run, hooks, PrintToPrinter, BusinessCardPanel->HasStyledElements(), this);
         status.BackgroundFileName = BackgroundFileName;
+        if (PrintToPrinter && printer.IsPdfPrinter())
+            status.OutputFileName = printer.OutputFileName();
         status.Confirm = [](const QString& question) { return AskYesNo(question, QStringLiteral("Pennaro")); };
         status.PrintingChanged = [this](bool on) { BusinessCardPanel->SetPrinting(on); };
         CenterForm(&status);

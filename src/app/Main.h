@@ -3,6 +3,7 @@
 // the menus and buttons, and the design-file commands with their guard of
 // unsaved changes.
 
+#include "PdfFileChoice.h"
 #include "Preferences.h"
 #include "design/Gbcpanel32.h"
 #include "platform/Component.h"
@@ -145,6 +146,9 @@ private:
     std::vector<QAction*> recentActions_;
     bool activated_ = false;
     std::unique_ptr<TReportPrinter> printer_;
+    PdfFileChoice pdfFile_;
+    // The print dialog of the outline test page chose the PDF file.
+    bool pdfFileChosen_ = false;
 };
 
 } // namespace pennaro

@@ -91,15 +91,59 @@ void TGGraphicControl::MakeUnselectable()
         panel->RemoveFromSelection(this);
 }
 
+TGGraphicControl::Geometry TGGraphicControl::Current() const
+{
+    return Geometry{{Left(), Top(), Width(), Height()}};
+}
+
 void TGGraphicControl::SetScale(float newScale)
 {
     if (newScale == scale_)
         return;
-    const float ratio = newScale / scale_;
-    SetBounds(Round(static_cast<long double>(Left()) * ratio), Round(static_cast<long double>(Top()) * ratio),
-              Round(static_cast<long double>(Width()) * ratio), Round(static_cast<long double>(Height()) * ratio));
+    // Rescaling the rounded zoomed integers again and again would move the
+    // element a pixel here and there; each zoom starts from zoom 1 instead.
+    const Geometry now = Current();
+    Geometry base = now;
+    if (scale_ != 1.0f) {
+        const float back = 1.0f / scale_;
+        for (int i = 0; i < 4; ++i)
+            base.v[i] = haveUnzoomed_ && now.v[i] == derived_.v[i] ? unzoomed_.v[i]
+                                                                   : Round(static_cast<long double>(now.v[i]) * back);
+    }
+    Geometry next = base;
+    if (newScale != 1.0f)
+        for (int i = 0; i < 4; ++i)
+            next.v[i] = Round(static_cast<long double>(base.v[i]) * newScale);
+    unzoomed_ = base;
+    haveUnzoomed_ = newScale != 1.0f;
+    SetBounds(next.v[0], next.v[1], next.v[2], next.v[3]);
     scale_ = newScale;
     BoundsChanged();
+    // What the element made of its new box by itself belongs to the zoom.
+    derived_ = Current();
+}
+
+void TGGraphicControl::AssignScale(float scale)
+{
+    if (scale == scale_)
+        return;
+    // Geometry of unknown zoom: converted as a whole at the next zoom.
+    scale_ = scale;
+    haveUnzoomed_ = false;
+}
+
+void TGGraphicControl::FitBounds(int left, int top, int width, int height)
+{
+    const Geometry before = Current();
+    SetBounds(left, top, width, height);
+    if (!haveUnzoomed_)
+        return;
+    const Geometry after = Current();
+    // A field the user changed while zoomed stays changed; the others
+    // follow the fit.
+    for (int i = 0; i < 4; ++i)
+        if (derived_.v[i] == before.v[i])
+            derived_.v[i] = after.v[i];
 }
 
 void TGGraphicControl::BoundsNotice()

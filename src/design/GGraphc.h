@@ -41,10 +41,13 @@ public:
     void SetUnselectable(bool v);
 
     float Scale() const { return scale_; }
-    // Rescales the geometry to a new display zoom.
+    // Rescales the geometry to a new display zoom. The zoomed geometry is
+    // derived from the geometry at zoom 1, which the element keeps while it
+    // is zoomed, so that zooming in and out never moves it; what changed
+    // while zoomed is converted to zoom 1 once.
     void SetScale(float newScale);
     // Takes the panel's zoom as it is, without rescaling (re-attaching).
-    void AssignScale(float scale) { scale_ = scale; }
+    void AssignScale(float scale);
 
     // Paints onto another canvas with the element's top-left at (x, y); no
     // selection marks go there.
@@ -106,6 +109,10 @@ protected:
     void PrintThroughPicture(TPrintSurface& report, double x, double y);
     void BoundsNotice() override;
     TCanvas& DrawCanvas() { return *drawCanvas_; }
+    // The element fits its box to its content at the current zoom. Not a
+    // change of the design's geometry: the geometry at zoom 1 stays, and the
+    // fit is made again at the next zoom.
+    void FitBounds(int left, int top, int width, int height);
     bool LoadingOrReading() const { return HasState(csLoading | csReading); }
 
 private:
@@ -119,6 +126,15 @@ private:
     float scale_ = 1.0f;
     std::unique_ptr<TPopupMenu> contextMenu_;
     TRect lastBounds_;
+    // While zoomed: the geometry at zoom 1, and the zoomed geometry last
+    // derived from it (or fitted); a field that differs from the derived one
+    // was changed while zoomed.
+    struct Geometry {
+        int v[4] = {0, 0, 0, 0}; // left, top, width, height
+    };
+    Geometry Current() const;
+    Geometry unzoomed_, derived_;
+    bool haveUnzoomed_ = false;
     bool locked_ = false;
     bool unselectable_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/Numeric.h"
 #include "platform/ProgramFolder.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -293,8 +294,18 @@ void TGBasePanel::SetScale(float newScale)
     scaling_ = true;
     if (scale_ * 10 == 0)
         scale_ = 1.0f;
-    const float ratio = newScale / scale_;
-    resize(Round(static_cast<long double>(width()) * ratio), Round(static_cast<long double>(height()) * ratio));
+    // Like the elements, the card keeps its size at zoom 1 while zoomed and
+    // each zoom starts from it, so zooming back gives the card its size.
+    if (scale_ == 1.0f || size() != zoomedSize_) {
+        const float back = 1.0f / scale_;
+        unzoomedSize_ = scale_ == 1.0f ? size()
+                                       : QSize(Round(static_cast<long double>(width()) * back),
+                                               Round(static_cast<long double>(height()) * back));
+    }
+    zoomedSize_ = newScale == 1.0f ? unzoomedSize_
+                                   : QSize(Round(static_cast<long double>(unzoomedSize_.width()) * newScale),
+                                           Round(static_cast<long double>(unzoomedSize_.height()) * newScale));
+    resize(zoomedSize_);
     scale_ = newScale;
     for (TGGraphicControl* e : Elements())
         e->SetScale(newScale);
@@ -454,6 +465,14 @@ void TGBasePanel::RequestRefit()
         return;
     refitPending_ = true;
     QCoreApplication::postEvent(this, new QEvent(kRefitEvent));
+}
+
+void TGBasePanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The card's and the elements' menus open on the right press; the
+    // platform's context-menu request that follows is theirs too, and must
+    // not reach the scroll box's "What's this?" menu behind the card.
+    event->accept();
 }
 
 void TGBasePanel::customEvent(QEvent* event)

@@ -132,6 +132,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
     void customEvent(QEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
     bool focusNextPrevChild(bool) override { return false; }
     // An element leaving the panel (deleted, cut) is forgotten by the mouse routing.
     void ControlRemoved(TControl* c) override;
@@ -151,6 +152,7 @@ private:
     TComponent* owner_;
     TGHandle frame_;
     float scale_ = 1.0f;
+    QSize unzoomedSize_, zoomedSize_; // the card at zoom 1, and as last zoomed
     bool pointing_ = true;
     QImage picture_, colorPicture_;
     std::unique_ptr<TPopupMenu> panelMenu_;

@@ -41,6 +41,21 @@ void TGBusinessCardPanel32::SetPanelState(TLPanelState v)
     pennaro::SetScreenCursor(v == psPointing ? crDefault : crDrag);
 }
 
+bool TGBusinessCardPanel32::CanCreate(TLPanelState state)
+{
+    switch (state) {
+    case psLabel:
+    case psSymbolLabel:
+    case psMultiLineLabel:
+    case psRectangle:
+    case psEllipse:
+    case psRoundRectangle:
+    case psLine:
+    case psCircleText: return true;
+    default: return false;
+    }
+}
+
 void TGBusinessCardPanel32::CreateElement(QRect r)
 {
     // r: left, top and the dragged size.

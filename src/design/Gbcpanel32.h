@@ -28,6 +28,9 @@ public:
     QStringList PersonalInfoTexts() const override { return QStringList(PersonalInfo.begin(), PersonalInfo.end()); }
 
     void CreateElement(QRect r) override;
+    // Whether the tool of a state creates an element: the pointer does not
+    // need to, and the element kinds still to come cannot yet.
+    static bool CanCreate(TLPanelState state);
     // The card as it looks on screen, without grid, outline or marks.
     QImage CreateCardBitmap() const;
     bool HasStyledElements() const;

@@ -1,10 +1,11 @@
 #include "CommonDialogs.h"
 
+#include "FontDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDialog>
 
 namespace pennaro {
 
@@ -46,15 +47,23 @@ void SetFontDialogHandler(FontDialogHandler handler)
 
 bool ExecuteFontDialog(TFont& font)
 {
-    if (FontHandler())
-        return FontHandler()(font);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    TFont chosen;
+    chosen.Assign(font);
+    if (FontHandler()) {
+        if (!FontHandler()(chosen))
+            return false;
+    } else {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+            return false;
+        TFontDialog dialog(font, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        chosen = dialog.ChosenFont();
+    }
+    // OK without a change is no change: the caller leaves the design alone.
+    if (chosen == font)
         return false;
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), QApplication::activeWindow());
-    if (!ok)
-        return false;
-    font.AssignQFont(chosen);
+    font.Assign(chosen);
     return true;
 }
 

@@ -33,7 +33,8 @@ void SetFileDialogHandler(FileDialogHandler handler);
 void Beep();
 void SetBeepHandler(std::function<void()> handler);
 
-// Shows the font dialog preset with font; true and the choice on OK.
+// Shows the font dialog preset with font; true and the choice on OK with a
+// change, false on Cancel and on OK without one.
 bool ExecuteFontDialog(TFont& font);
 
 using FontDialogHandler = std::function<bool(TFont&)>;

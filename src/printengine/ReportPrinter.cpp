@@ -199,11 +199,29 @@ void TReportPrinter::SyncFromPrinter()
     RefreshMetrics();
 }
 
+namespace {
+TReportPrinter::PrintDialogHandler& PrintHandler()
+{
+    static TReportPrinter::PrintDialogHandler handler;
+    return handler;
+}
+} // namespace
+
+void TReportPrinter::SetPrintDialogHandler(PrintDialogHandler handler)
+{
+    PrintHandler() = std::move(handler);
+}
+
 bool TReportPrinter::PrintDialog(QWidget* parent)
 {
-    QPrintDialog dialog(printer_.get(), parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (PrintHandler()) {
+        if (!PrintHandler()(*printer_))
+            return false;
+    } else {
+        QPrintDialog dialog(printer_.get(), parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
     SyncFromPrinter();
     SetCopies(printer_->copyCount());
     return true;

@@ -8,6 +8,7 @@
 #include "BaseReport.h"
 
 #include <QSizeF>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -61,6 +62,10 @@ public:
     // setup dialog. True when closed with OK.
     bool PrintDialog(QWidget* parent);
     bool PrinterSetupDialog(QWidget* parent);
+    // Answers the print dialog in its place (tests): gets the printer the
+    // dialog would edit, returns true for OK. Empty: the real dialog.
+    using PrintDialogHandler = std::function<bool(QPrinter&)>;
+    static void SetPrintDialogHandler(PrintDialogHandler handler);
 
     int MaxCopies() const override;
     QString DeviceName() const override { return name_; }

@@ -73,6 +73,7 @@ void TLabelPrinter::FormCreate()
     statusLabel_ = new QLabel(panel);
     statusLabel_->setObjectName(QStringLiteral("RStatusLabel"));
     statusLabel_->setAlignment(Qt::AlignCenter);
+    statusLabel_->setTextFormat(Qt::PlainText);
     panelLayout->addWidget(statusLabel_);
     layout->addWidget(panel);
 
@@ -92,11 +93,15 @@ void TLabelPrinter::FormCreate()
     connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
 }
 
-QString TLabelPrinter::OutcomeText(bool aborted, bool printToPrinter, bool hasStyledElements)
+QString TLabelPrinter::OutcomeText(bool aborted, bool printToPrinter, bool hasStyledElements,
+                                   const QString& outputFile)
 {
     if (aborted)
         return printToPrinter ? QStringLiteral("\rBusiness Card Print Canceled!")
                               : QStringLiteral("\rBusiness Card Preview Canceled!");
+    // The file is complete when the job ends: no printer to wait for.
+    if (printToPrinter && !outputFile.isEmpty())
+        return QStringLiteral("Saved as ") + outputFile;
     if (printToPrinter)
         return hasStyledElements
                    ? QStringLiteral("Print job completed and sent to printer!\r\rNote: this design contains "
@@ -183,7 +188,10 @@ void TLabelPrinter::FormActivate()
     extraLabel_->clear();
     cancelButton_->setText(QStringLiteral("OK"));
     cancelButton_->setDefault(true);
-    report_.SetStatusFormat(OutcomeText(jobAborted_, printToPrinter_, hasStyledElements_));
+    // The status format gives "%" a meaning: the file name keeps its own.
+    QString file = OutputFileName;
+    file.replace(QLatin1Char('%'), QLatin1String("%%"));
+    report_.SetStatusFormat(OutcomeText(jobAborted_, printToPrinter_, hasStyledElements_, file));
     report_.UpdateStatus();
 }
 

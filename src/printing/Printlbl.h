@@ -31,6 +31,9 @@ public:
     // Background art drawn under every card; loaded when the job starts.
     // Empty: the hooks' Background, if any.
     QString BackgroundFileName;
+    // The file a printer run writes (the PDF printer); empty for a real
+    // printer. A finished run names it instead of a printer.
+    QString OutputFileName;
     // Asks a Yes/No question; true for Yes. Unset: a message box.
     std::function<bool(const QString&)> Confirm;
     // Told true when the sheet loop starts and false when it ends, whatever
@@ -47,7 +50,9 @@ public:
     bool PrintToPrinter() const { return printToPrinter_; }
 
     // The outcome text of a finished job ("\r" breaks lines).
-    static QString OutcomeText(bool aborted, bool printToPrinter, bool hasStyledElements);
+    // A printer run that wrote outputFile ends with its name instead.
+    static QString OutcomeText(bool aborted, bool printToPrinter, bool hasStyledElements,
+                               const QString& outputFile = QString());
 
 public slots:
     void reject() override;

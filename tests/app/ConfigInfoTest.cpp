@@ -322,7 +322,7 @@ private slots:
 
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), report.join(QLatin1Char('\n')));
-        QCOMPARE(shown, (QStringList{QStringLiteral("Information copied to Windows clipboard"),
+        QCOMPARE(shown, (QStringList{QStringLiteral("Information copied to the clipboard"),
                                      QStringLiteral("Configuration Information")}));
         QVERIFY(dlg.isVisible());
 

@@ -89,20 +89,48 @@ private slots:
         line->SetScale(1.5f); // 4.5 -> 4, 7.5 -> 8, 7.5 -> 8, 10.5 -> 10
         QCOMPARE(line->BoundsRect(), QRect(4, 8, 8, 10));
         QCOMPARE(line->Scale(), 1.5f);
-        line->SetScale(0.5f); // ratio 1/3 of the rounded values
-        QCOMPARE(line->BoundsRect(), QRect(1, 3, 3, 3));
+        line->SetScale(0.5f); // from the zoom-1 geometry: 1.5 -> 2, 2.5 -> 2, 2.5 -> 2, 3.5 -> 4
+        QCOMPARE(line->BoundsRect(), QRect(2, 2, 2, 4));
     }
 
-    void zoomingThereAndBackMayDrift()
+    // Every zoom starts from the geometry at zoom 1: zooming there and back,
+    // in any steps, gives the element its place and size again.
+    void zoomingThereAndBackKeepsTheGeometry()
     {
         auto* line = AddLine(QRect(3, 5, 20, 10));
         line->SetScale(0.5f); // 1.5 -> 2, 2.5 -> 2
+        QCOMPARE(line->BoundsRect(), QRect(2, 2, 10, 5));
         line->SetScale(1.0f);
-        QCOMPARE(line->BoundsRect(), QRect(4, 4, 20, 10));
+        QCOMPARE(line->BoundsRect(), QRect(3, 5, 20, 10));
         auto* other = AddLine(QRect(5, 0, 10, 10));
         other->SetScale(0.9f);
         other->SetScale(1.0f);
-        QCOMPARE(other->Left(), 4);
+        QCOMPARE(other->Left(), 5);
+        auto* odd = AddLine(QRect(7, 13, 21, 17));
+        for (float z : {1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.4f, 1.3f, 1.2f, 1.1f, 1.0f})
+            odd->SetScale(z);
+        QCOMPARE(odd->BoundsRect(), QRect(7, 13, 21, 17));
+    }
+
+    // A change made while zoomed is converted to zoom 1 once, field by
+    // field; a geometry of unknown zoom (assigned, not rescaled) as a whole.
+    void changesWhileZoomedAreConvertedOnce()
+    {
+        auto* line = AddLine(QRect(30, 40, 20, 10));
+        line->SetScale(1.5f);
+        QCOMPARE(line->BoundsRect(), QRect(45, 60, 30, 15));
+        line->SetLeft(60);
+        line->SetScale(1.0f);
+        QCOMPARE(line->BoundsRect(), QRect(40, 40, 20, 10));
+        line->SetScale(1.5f);
+        line->SetScale(1.2f);
+        line->SetScale(1.0f);
+        QCOMPARE(line->BoundsRect(), QRect(40, 40, 20, 10));
+
+        auto* assigned = AddLine(QRect(33, 45, 21, 15));
+        assigned->AssignScale(1.5f);
+        assigned->SetScale(1.0f);
+        QCOMPARE(assigned->BoundsRect(), QRect(22, 30, 14, 10));
     }
 
     void selectionMarks_data()

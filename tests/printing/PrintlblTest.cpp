@@ -113,6 +113,38 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
+    // A run of the PDF printer ends with the file it wrote, not with a
+    // printer; the name is shown as it is, percent signs and all.
+    void pdfOutcomeNamesTheFile_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("written") << false << QStringLiteral("Saved as /tmp/cards 100%0 <b>.pdf");
+        QTest::newRow("cancelled") << true << QStringLiteral("\nBusiness Card Print Canceled!");
+    }
+    void pdfOutcomeNamesTheFile()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, text);
+        JobReport report;
+        TLabelPrinter* window = nullptr;
+        CardRunHooks hooks;
+        bool clicked = false;
+        hooks.CardStarted = [&](int) {
+            if (cancel && !clicked) {
+                clicked = true;
+                Button(*window)->click();
+            }
+        };
+        TLabelPrinter dialog(report, Run(), hooks, true, true);
+        window = &dialog;
+        dialog.Confirm = [](const QString&) { return true; };
+        dialog.OutputFileName = QStringLiteral("/tmp/cards 100%0 <b>.pdf");
+        dialog.RunJob();
+        QCOMPARE(Label(dialog, "RStatusLabel")->text(), text);
+        QCOMPARE(Label(dialog, "RStatusLabel")->textFormat(), Qt::PlainText);
+    }
+
     void cardTexts_data()
     {
         QTest::addColumn<bool>("printer");

@@ -171,6 +171,10 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent)
     rapidLayout->addWidget(FontSizeUp);
     rapidLayout->addWidget(FontSizeDown);
     AddWhatsThis(rapid, QStringLiteral("Makes the text 5 points larger or smaller (from 10 up to 150 points)."));
+    FontSizeLabel = new QLabel(this);
+    FontSizeLabel->setObjectName(QStringLiteral("FontSizeLabel"));
+    // Room for the largest size the font dialog offers.
+    FontSizeLabel->setMinimumWidth(FontSizeLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
 
     auto* zoomTitle = new QLabel(QStringLiteral("Preview Zoom"), this);
     ZoomOut = new QPushButton(QStringLiteral("-"), this);
@@ -204,7 +208,11 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent)
     settings->addWidget(FontColorButton, row++, 1, Qt::AlignLeft);
     settings->addWidget(Fontbutton, row++, 0, 1, 2, Qt::AlignLeft);
     settings->addWidget(sizeTitle, row, 0);
-    settings->addWidget(rapid, row++, 1, Qt::AlignLeft);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(rapid);
+    sizeRow->addWidget(FontSizeLabel);
+    sizeRow->addStretch();
+    settings->addLayout(sizeRow, row++, 1);
     auto* zoomRow = new QHBoxLayout;
     zoomRow->addWidget(ZoomOut);
     zoomRow->addWidget(ZoomLabel);
@@ -293,6 +301,12 @@ void TCircleTextProperties::FillFromPreview()
     ShowDegrees();
     ShowStartingAngle();
     ShowZoom();
+    ShowFontSize();
+}
+
+void TCircleTextProperties::ShowFontSize()
+{
+    FontSizeLabel->setText(QString::number(preview_->Font()->Size()));
 }
 
 void TCircleTextProperties::ShowDegrees()
@@ -331,6 +345,7 @@ void TCircleTextProperties::ResetPreviewZoom()
 void TCircleTextProperties::ChangeFontSize(int points)
 {
     preview_->Font()->SetSize(preview_->Font()->Size() + points);
+    ShowFontSize();
 }
 
 void TCircleTextProperties::ChooseFont()
@@ -340,6 +355,7 @@ void TCircleTextProperties::ChooseFont()
     if (ExecuteFontDialog(chosen)) {
         preview_->Font()->Assign(chosen);
         FontColorButton->SetColor(chosen.Color());
+        ShowFontSize();
     }
 }
 

@@ -42,6 +42,7 @@ private:
     void ShowDegrees();
     void ShowStartingAngle();
     void ShowZoom();
+    void ShowFontSize();
     void ZoomTo(float zoom);
     void ChangeFontSize(int points);
     void ChooseFont();
@@ -62,6 +63,7 @@ private:
     QPushButton* Fontbutton = nullptr;
     QToolButton* FontSizeUp = nullptr;
     QToolButton* FontSizeDown = nullptr;
+    QLabel* FontSizeLabel = nullptr; // the size the buttons reached
     QPushButton* ZoomIn = nullptr;
     QPushButton* ZoomOut = nullptr;
     QLabel* ZoomLabel = nullptr;

@@ -173,7 +173,7 @@ void TGPCircleText::BoundsChanged()
 {
     TGGraphicControl::BoundsChanged();
     if (Width() <= 0 || Height() <= 0)
-        SetBounds(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
+        FitBounds(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
 }
 
 void TGPCircleText::ApplyFont(const TFont& font)

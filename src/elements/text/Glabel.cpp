@@ -249,7 +249,7 @@ void TGBaseLabel::BoundsChanged()
     TGGraphicControl::BoundsChanged();
     layoutDirty_ = true;
     if (Width() <= 0 || Height() <= 0)
-        SetBounds(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
+        FitBounds(Left(), Top(), std::max(1, Width()), std::max(1, Height()));
 }
 
 void TGBaseLabel::ApplyFont(const TFont& font)
@@ -298,8 +298,8 @@ void TGBaseLabel::RunLayout()
     lastLineHeight_ = L;
 
     // Fit the box to the text; each step sees the previous one's result.
-    auto setW = [this](int w) { SetBounds(Left(), Top(), w, Height()); };
-    auto setH = [this](int h) { SetBounds(Left(), Top(), Width(), h); };
+    auto setW = [this](int w) { FitBounds(Left(), Top(), w, Height()); };
+    auto setH = [this](int h) { FitBounds(Left(), Top(), Width(), h); };
     if (angle_ == 0 || angle_ == 180) {
         if (angle_ == 180 && 2 * tw < Width())
             setW(2 * tw);

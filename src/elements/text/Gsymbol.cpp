@@ -78,9 +78,9 @@ void TGSymbolLabel::FitToSymbol()
     w = std::max(1, w);
     h = std::max(1, h);
     if (w != Width())
-        SetBounds(Left(), Top(), w, Height());
+        FitBounds(Left(), Top(), w, Height());
     if (h != Height())
-        SetBounds(Left(), Top(), Width(), h);
+        FitBounds(Left(), Top(), Width(), h);
     if (DesignSurface* panel = Panel())
         panel->PostRefitRequest();
 }

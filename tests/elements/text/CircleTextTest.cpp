@@ -750,6 +750,39 @@ private slots:
         QCOMPARE(e->Font()->Size(), 10);
     }
 
+    // The size buttons say what size they reached, readable in full.
+    void fontSizeIsShownBesideItsButtons()
+    {
+        TGPCircleText* e = AddText();
+        e->Font()->SetSize(12);
+        QStringList seen;
+        bool readable = false;
+        SetFontDialogHandler([](TFont& font) {
+            font.SetSize(100);
+            return true;
+        });
+        SetModalHandler([&seen, &readable](QDialog& d) {
+            d.show();
+            auto* shown = d.findChild<QLabel*>(QStringLiteral("FontSizeLabel"));
+            if (shown == nullptr)
+                return int(QDialog::Rejected);
+            seen << shown->text();
+            Find<QToolButton>(d, "RapidChangeFontSizeUp")->click();
+            seen << shown->text();
+            Find<QToolButton>(d, "RapidChangeFontSizeDown")->click();
+            Find<QToolButton>(d, "RapidChangeFontSizeDown")->click();
+            seen << shown->text();
+            Find<QPushButton>(d, "Fontbutton")->click();
+            seen << shown->text();
+            readable = shown->isVisible() &&
+                       shown->width() >= shown->fontMetrics().horizontalAdvance(QStringLiteral("150"));
+            return int(QDialog::Rejected);
+        });
+        e->ShowCircleTextProperties();
+        QCOMPARE(seen, (QStringList{"12", "17", "7", "100"}));
+        QVERIFY(readable);
+    }
+
     void emptyTextKeepsTheDialogOpen()
     {
         TGPCircleText* e = AddText();

@@ -336,22 +336,33 @@ private slots:
         l->SetParent(nullptr);
     }
 
+    // OK with another font grows the label to its text; OK without a
+    // change, like Cancel, leaves the design alone.
     void fontDialogOkGrowsTheLabel_data()
     {
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("ok with the same font") << true;
-        QTest::newRow("cancel") << false;
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("ok with another font") << true << 11 << true;
+        QTest::newRow("ok with the same font") << true << 10 << false;
+        QTest::newRow("cancel") << false << 11 << false;
     }
     void fontDialogOkGrowsTheLabel()
     {
         QFETCH(bool, accepted);
+        QFETCH(int, points);
+        QFETCH(bool, grows);
         auto* l = f.Add<TGPLabel>(QRect(0, 0, 20, 10));
-        SetFontDialogHandler([accepted](TFont&) { return accepted; });
+        QCOMPARE(l->Font()->Size(), 10);
+        SetFontDialogHandler([accepted, points](TFont& font) {
+            font.SetSize(points);
+            return accepted;
+        });
         l->ContextMenu()->Find(QStringLiteral("Font"))->Click();
         SetFontDialogHandler({});
         TCanvas c;
         c.Font().Assign(*l->Font());
-        if (accepted)
+        if (grows)
             QCOMPARE(l->Width(), c.TextWidth(l->Caption() + QStringLiteral("     ")));
         else
             QCOMPARE(l->BoundsRect(), QRect(0, 0, 20, 10));
