@@ -139,8 +139,12 @@ QString TReportPrinter::OutputFileName() const
 
 void TReportPrinter::SetOutputFileName(const QString& fileName)
 {
-    if (pdf_)
-        pdfTarget_ = fileName;
+    if (!pdf_)
+        return;
+    pdfTarget_ = fileName;
+    // The print dialog shows (and may change) the printer's own file name.
+    if (!fileName.isEmpty())
+        printer_->setOutputFileName(fileName);
 }
 
 void TReportPrinter::SetTitle(const QString& title)
@@ -190,6 +194,7 @@ void TReportPrinter::SyncFromPrinter()
     if (printer_->outputFormat() == QPrinter::PdfFormat) {
         pdf_ = true;
         name_ = PdfPrinterName();
+        pdfTarget_ = printer_->outputFileName();
     } else {
         pdf_ = false;
         name_ = printer_->printerName();
@@ -315,6 +320,8 @@ bool TReportPrinter::EndDocument()
     painter_.reset();
     if (!pdf_)
         return delivered;
+    if (!pdfTarget_.isEmpty())
+        printer_->setOutputFileName(pdfTarget_);
     // A cancelled PDF job writes nothing.
     if (delivered && !Aborted()) {
         const QByteArray pdf = ReadMemoryFile(pdfBuffer_.get());
