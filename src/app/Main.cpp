@@ -129,6 +129,18 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     BusinessCardPanel->SetSnapToGrid(false);
     BusinessCardPanel->SetPrinting(false);
     BusinessCardPanel->DroppedObjectEvent = [this](QRect) { SetTool(psPointing); };
+    document_ = std::make_unique<TCardDocument>(&owner_, BusinessCardPanel);
+    connect(document_.get(), &TCardDocument::StateChanged, this, [this] { ShowDocumentState(); });
+    // Every user command ends in one place: a failed one is taken back whole,
+    // a finished one becomes an undo step of what it changed.
+    SetCommandObserver([this](const QString& what, bool ok) {
+        if (!document_ || Busy)
+            return;
+        if (ok)
+            document_->Commit(what, what == QLatin1String("Nudge") ? TCardDocument::kMergeNudge : 0);
+        else
+            document_->Revert();
+    });
     scrollBox_->setWidget(scrollContents_);
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -236,7 +248,8 @@ void TMainScreen::BuildToolBar()
     QAction* art = bar->addAction(PaletteIcon("background"), QStringLiteral("Background"));
     art->setObjectName(QStringLiteral("SetBackgroundArtButton"));
     art->setToolTip(QStringLiteral("Set or change background art"));
-    connect(art, &QAction::triggered, this, [this] { mnuSetorChangeBackgroundArtClick(); });
+    connect(art, &QAction::triggered, this,
+            [this] { RunUserCommand(QStringLiteral("Background Art"), [this] { mnuSetorChangeBackgroundArtClick(); }); });
 }
 
 void TMainScreen::BuildMenus()
@@ -245,10 +258,12 @@ void TMainScreen::BuildMenus()
         QAction* a = menu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setProperty("wired", bool(action));
-        if (action)
-            connect(a, &QAction::triggered, this, [action] { action(); });
-        else
+        if (action) {
+            const QString what = QString::fromLatin1(caption).remove(QLatin1Char('&')).remove(QStringLiteral("...")).trimmed();
+            connect(a, &QAction::triggered, this, [action, what] { RunUserCommand(what, action); });
+        } else {
             a->setEnabled(false); // arrives with printing and picture export
+        }
         return a;
     };
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
@@ -271,6 +286,16 @@ void TMainScreen::BuildMenus()
     add(fileMenu_, "Exit1", "E&xit", [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    // "Undo <what>" and "Redo <what>", enabled while there is a step.
+    QAction* undo = document_->UndoStack().createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("mnuUndo"));
+    undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    QAction* redo = document_->UndoStack().createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("mnuRedo"));
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
     add(edit, "mnuDefaultFont", "&Default Font - ", [this] { mnuDefaultFontClick(); });
     add(edit, "PersonalInformation1", "&Personal Information", [this] { PersonalInformation1Click(); });
     add(edit, "mnuSetorChangeBackgroundArt", "&Set or Change Background Art",
@@ -336,8 +361,10 @@ void TMainScreen::BuildBottomBar()
         auto* b = new QPushButton(QString::fromLatin1(caption), bar);
         b->setObjectName(QString::fromLatin1(name));
         b->setProperty("wired", bool(action));
-        if (action)
-            connect(b, &QPushButton::clicked, this, [action] { action(); });
+        if (action) {
+            const QString what = b->text().remove(QLatin1Char('&'));
+            connect(b, &QPushButton::clicked, this, [action, what] { RunUserCommand(what, action); });
+        }
         // The style's wide minimum for push buttons would make the bar, with
         // Save and Cancel shown, wider than the window: each button is as
         // wide as its caption needs.
@@ -478,19 +505,31 @@ void TMainScreen::SetCardSizeFromInches()
 
 void TMainScreen::SetChangesMade(bool flag)
 {
-    ChangesMade = flag;
+    document_->SetChanged(flag);
+    ShowDocumentState();
+}
+
+void TMainScreen::ShowDocumentState()
+{
+    // The card shows the document's background art (also after an undo).
+    if (BackgroundFileName() != shownBackground_) {
+        shownBackground_ = BackgroundFileName();
+        const QImage art = shownBackground_.isEmpty() ? QImage() : LoadBackgroundPicture(shownBackground_);
+        BusinessCardPanel->SetColorPicture(art);
+    }
+    const bool flag = ChangesMade();
     QPushButton* save = Button(QStringLiteral("Savebutton"));
     save->setVisible(flag);
     Button(QStringLiteral("Cancelbutton"))->setVisible(flag);
-    save->setText(CurrentFileName.isEmpty() ? QStringLiteral("Save As") : QStringLiteral("Save"));
-    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName.isEmpty());
+    save->setText(CurrentFileName().isEmpty() ? QStringLiteral("Save As") : QStringLiteral("Save"));
+    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName().isEmpty());
 }
 
 void TMainScreen::Setbuttons()
 {
-    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName.isEmpty());
-    setWindowTitle(CurrentFileName.isEmpty() ? QStringLiteral("Pennaro")
-                                             : QStringLiteral("Pennaro - ") + QFileInfo(CurrentFileName).fileName());
+    Action(QStringLiteral("mnuSave"))->setEnabled(!CurrentFileName().isEmpty());
+    setWindowTitle(CurrentFileName().isEmpty() ? QStringLiteral("Pennaro")
+                                             : QStringLiteral("Pennaro - ") + QFileInfo(CurrentFileName()).fileName());
     // A printing command is offered when a printer is ready and the command
     // has its work.
     for (const char* name : {"mnuPrint", "mnuPreview", "mnuPrinterSetup", "mnuPrinterFineTuning",
@@ -529,7 +568,7 @@ void TMainScreen::FormActivate()
     QCoreApplication::processEvents();
     BusinessCardPanel->LabelChangedEvent = [this](TGBasePanel*) {
         if (!Busy)
-            SetChangesMade(true);
+            document_->NoteChange();
     };
     SetChangesMade(false);
     Busy = false;
@@ -658,9 +697,9 @@ QString TMainScreen::ProposedDesignName(const QString& folder)
 
 bool TMainScreen::CheckSaveNeeded()
 {
-    if (!ChangesMade || !AskYesNo(QStringLiteral("Save changes?"), QStringLiteral("Save")))
+    if (!ChangesMade() || !AskYesNo(QStringLiteral("Save changes?"), QStringLiteral("Save")))
         return true;
-    if (CurrentFileName.isEmpty()) {
+    if (CurrentFileName().isEmpty()) {
         // Cancelling the Save As dialog keeps the changes and stops the
         // command that asked, rather than losing the work.
         if (!mnuSaveAsClick())
@@ -669,12 +708,11 @@ bool TMainScreen::CheckSaveNeeded()
         return true;
     }
     try {
-        SaveBCFile(CurrentFileName);
+        SaveBCFile(CurrentFileName());
     } catch (const Exception& e) {
         ShowInformation(e.Message());
         return false;
     }
-    ChangesMade = false;
     return true;
 }
 
@@ -683,12 +721,9 @@ void TMainScreen::New1Click()
     if (!CheckSaveNeeded())
         return;
     Busy = true;
-    BusinessCardPanel->ClearAll();
-    BackgroundFileName.clear();
+    document_->Clear();
     BusinessCardPanel->ClearColorPicture();
     BusinessCardPanel->update();
-    CurrentFileName.clear();
-    SetChangesMade(false);
     Busy = false;
     Setbuttons();
 }
@@ -724,46 +759,27 @@ void TMainScreen::OpenBCFile(QString path)
     // anything of the open design changes, so a damaged or foreign file
     // leaves the design, its name, its companion and its changed state as
     // they were.
-    QByteArray data;
+    Busy = true;
     try {
-        data = ReadDesignFile(path);
-        CheckDesignStream(data);
+        BusinessCardPanel->hide();
+        document_->Load(path);
     } catch (const Exception&) {
+        BusinessCardPanel->show();
+        Busy = false;
         ShowInformation(QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly corrupted, possibly not a PNR file"));
         return;
     }
-    Busy = true;
-    BusinessCardPanel->ClearAll();
-    BackgroundFileName.clear();
-    BusinessCardPanel->ClearColorPicture();
-    try {
-        BusinessCardPanel->hide();
-        BusinessCardPanel->LoadDesignData(data);
-        // Text elements fit their boxes to their text when first drawn, and a
-        // box that changes raises a change notice. Drawing the card once
-        // here, while Busy, settles that on every path: at start-up the
-        // window cannot paint yet, and its first paint would come after Busy
-        // has ended and mark the design changed.
-        (void)BusinessCardPanel->CreateCardBitmap();
-        BusinessCardPanel->show();
-        CurrentFileName = path;
-        AddRecentFile(RecentFiles, path);
-        StoreRecentFiles();
-        const QString first = ReadCompanionFile(path);
-        if (!first.isEmpty()) {
-            BackgroundFileName = first;
-            const QImage art = LoadBackgroundPicture(first);
-            if (!art.isNull())
-                BusinessCardPanel->SetColorPicture(art);
-        }
-        BusinessCardPanel->update();
-    } catch (const Exception&) {
-        BusinessCardPanel->ClearAll();
-        BusinessCardPanel->show();
-        ShowInformation(QStringLiteral("Unable to open ") + path + QStringLiteral(". Possibly corrupted, possibly not a PNR file"));
-    }
-    SetChangesMade(false);
+    // Text elements fit their boxes to their text when first drawn, and a
+    // box that changes raises a change notice. Drawing the card once here,
+    // while Busy, settles that on every path: at start-up the window cannot
+    // paint yet, and its first paint would come after Busy has ended and
+    // mark the design changed.
+    (void)BusinessCardPanel->CreateCardBitmap();
+    BusinessCardPanel->show();
+    AddRecentFile(RecentFiles, path);
+    StoreRecentFiles();
     QCoreApplication::processEvents();
+    SetChangesMade(false);
     Busy = false;
     Setbuttons();
     BusinessCardPanel->update();
@@ -820,20 +836,29 @@ void TMainScreen::RecentFileClick(const QString& path)
 
 void TMainScreen::SaveBCFile(const QString& path)
 {
-    BusinessCardPanel->SaveToFile(path);
-    WriteCompanionFile(path, BackgroundFileName);
+    const float zoom = BusinessCardPanel->Scale();
+    if (zoom != 1.0f)
+        BusinessCardPanel->SetScale(1.0f);
+    try {
+        document_->Save(path);
+    } catch (...) {
+        if (zoom != 1.0f)
+            BusinessCardPanel->SetScale(zoom);
+        throw;
+    }
+    if (zoom != 1.0f)
+        BusinessCardPanel->SetScale(zoom);
 }
 
 void TMainScreen::mnuSaveClick()
 {
     BusinessCardPanel->RemoveStrayElements();
-    if (CurrentFileName.isEmpty()) {
+    if (CurrentFileName().isEmpty()) {
         Beep();
         return;
     }
     try {
-        SaveBCFile(CurrentFileName);
-        SetChangesMade(false);
+        SaveBCFile(CurrentFileName());
     } catch (const Exception& e) {
         // The design stays changed: nothing was saved.
         ShowInformation(e.Message());
@@ -850,12 +875,11 @@ bool TMainScreen::mnuSaveAsClick()
     request.filter = QStringLiteral("PNR File|*.PNR");
     request.defaultSuffix = QStringLiteral("PNR");
     request.proposedName =
-        CurrentFileName.isEmpty() ? ProposedDesignName(request.folder) : QFileInfo(CurrentFileName).fileName();
+        CurrentFileName().isEmpty() ? ProposedDesignName(request.folder) : QFileInfo(CurrentFileName()).fileName();
     const QString path = ExecuteFileDialog(request);
     bool saved = false;
     if (!path.isEmpty()) {
-        const QString previous = CurrentFileName;
-        CurrentFileName = path;
+        const QString previous = CurrentFileName();
         try {
             SaveBCFile(path);
             SetChangesMade(false);
@@ -863,7 +887,6 @@ bool TMainScreen::mnuSaveAsClick()
             StoreRecentFiles();
             saved = true;
         } catch (const Exception& e) {
-            CurrentFileName = previous;
             ShowInformation(e.Message());
         }
     }
@@ -873,7 +896,7 @@ bool TMainScreen::mnuSaveAsClick()
 
 void TMainScreen::SavebuttonClick()
 {
-    if (CurrentFileName.isEmpty())
+    if (CurrentFileName().isEmpty())
         mnuSaveAsClick();
     else
         mnuSaveClick();
@@ -894,11 +917,13 @@ void TMainScreen::CancelbuttonClick()
 {
     if (!AskYesNo(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL")))
         return;
-    BusinessCardPanel->ClearAll();
-    BackgroundFileName.clear();
+    const QString current = CurrentFileName();
+    Busy = true;
+    document_->Clear();
     BusinessCardPanel->ClearColorPicture();
-    if (!CurrentFileName.isEmpty())
-        OpenBCFile(CurrentFileName);
+    Busy = false;
+    if (!current.isEmpty())
+        OpenBCFile(current);
     SetChangesMade(false);
     BusinessCardPanel->update();
 }
@@ -939,12 +964,11 @@ void TMainScreen::PersonalInformation1Click()
 
 void TMainScreen::mnuSetorChangeBackgroundArtClick()
 {
-    const BackgroundArtChoice choice = SetOrChangeBackgroundArt(BackgroundFileName, *BusinessCardPanel);
+    const BackgroundArtChoice choice = SetOrChangeBackgroundArt(BackgroundFileName(), *BusinessCardPanel);
     if (!choice.Changed)
         return;
-    BackgroundFileName = choice.FileName;
+    document_->SetBackgroundFileName(choice.FileName);
     BusinessCardPanel->update();
-    SetChangesMade(true);
 }
 
 TReportPrinter& TMainScreen::MainReportPrinter()
@@ -1040,8 +1064,8 @@ void TMainScreen::DoPrint()
     TReportPrinter& printer = MainReportPrinter();
     if (PrintToPrinter && printer.IsPdfPrinter() && !fileChosen) {
         const QString base = OutlineOnly ? QStringLiteral("outline test page")
-                             : CurrentFileName.isEmpty() ? QStringLiteral("cards")
-                                                         : QFileInfo(CurrentFileName).completeBaseName();
+                             : CurrentFileName().isEmpty() ? QStringLiteral("cards")
+                                                         : QFileInfo(CurrentFileName()).completeBaseName();
         if (!pdfFile_.Ask(printer, base))
             return;
     }
@@ -1074,7 +1098,7 @@ void TMainScreen::DoPrint()
     bool aborted = true;
     {
         TLabelPrinter status(*engine, run, hooks, PrintToPrinter, BusinessCardPanel->HasStyledElements(), this);
-        status.BackgroundFileName = BackgroundFileName;
+        status.BackgroundFileName = BackgroundFileName();
         if (PrintToPrinter && printer.IsPdfPrinter())
             status.OutputFileName = printer.OutputFileName();
         status.Confirm = [](const QString& question) { return AskYesNo(question, QStringLiteral("Pennaro")); };

@@ -5,6 +5,7 @@
 
 #include "PdfFileChoice.h"
 #include "Preferences.h"
+#include "design/CardDocument.h"
 #include "design/Gbcpanel32.h"
 #include "platform/Component.h"
 
@@ -41,9 +42,11 @@ public:
     TGBusinessCardPanel32* BusinessCardPanel = nullptr;
     TAssistantWex* AssistantWex1 = nullptr;
 
-    QString CurrentFileName;
-    QString BackgroundFileName;
-    bool ChangesMade = false;
+    // The design's state lives in its document.
+    TCardDocument& Document() { return *document_; }
+    const QString& CurrentFileName() const { return document_->FileName(); }
+    const QString& BackgroundFileName() const { return document_->BackgroundFileName(); }
+    bool ChangesMade() const { return document_->Changed(); }
     bool Busy = false;
     bool PrintToPrinter = true;
     bool OutlineOnly = false;
@@ -54,6 +57,9 @@ public:
     QStringList RecentFiles;
 
     void SetChangesMade(bool flag);
+    // The Save and Cancel buttons, the title and the background follow the
+    // document.
+    void ShowDocumentState();
     // False when the user asked to save and then cancelled the Save As
     // dialog: the command that asked stops and the changes stay.
     bool CheckSaveNeeded();
@@ -146,6 +152,8 @@ private:
     std::vector<QAction*> recentActions_;
     bool activated_ = false;
     std::unique_ptr<TReportPrinter> printer_;
+    std::unique_ptr<TCardDocument> document_;
+    QString shownBackground_;
     PdfFileChoice pdfFile_;
     // The print dialog of the outline test page chose the PDF file.
     bool pdfFileChosen_ = false;

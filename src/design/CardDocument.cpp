@@ -231,7 +231,12 @@ void TCardDocument::Commit(const QString& what, int mergeKey)
         orderBefore.clear();
         orderAfter.clear();
     }
-    auto* step = new ElementsStep(*this, what, mergeKey, std::move(changes), std::move(orderBefore),
+    // A mouse action that only made elements is the creation of them.
+    QString name = what;
+    if (what == QLatin1String("Move or Resize") &&
+        std::all_of(changes.begin(), changes.end(), [](const Change& c) { return c.before.isEmpty(); }))
+        name = QStringLiteral("New Element");
+    auto* step = new ElementsStep(*this, name, mergeKey, std::move(changes), std::move(orderBefore),
                                   std::move(orderAfter), baseSelection_, selected);
     base_ = std::move(now);
     baseSelection_ = selected;

@@ -48,6 +48,22 @@ QImage GridPattern(TGridSize size)
     return cell;
 }
 
+// What a key does, for the undo step it makes: the arrows nudge the
+// selection (consecutive nudges merge into one step).
+QString KeyCommandName(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return QStringLiteral("Nudge");
+    case Qt::Key_Delete: return QStringLiteral("Delete");
+    case Qt::Key_X: return QStringLiteral("Cut");
+    case Qt::Key_V: return QStringLiteral("Paste");
+    default: return QStringLiteral("Key");
+    }
+}
+
 // Scratch files of copies that are no longer running ("Clipbrd.<pid>.tmp").
 void RemoveStaleScratchFiles(const QString& folder)
 {
@@ -667,33 +683,39 @@ void TGBasePanel::PanelKeyDown(int key, TShiftState shift)
     else if (!shift.ctrl && key == Qt::Key_Delete)
         kind = EditKind::Delete;
     if (kind)
-        RunUserCommand([this, k = *kind] { EditSelection(k); });
+        RunUserCommand(*kind == EditKind::Copy    ? QStringLiteral("Copy")
+                       : *kind == EditKind::Paste ? QStringLiteral("Paste")
+                       : *kind == EditKind::Cut   ? QStringLiteral("Cut")
+                                                  : QStringLiteral("Delete"),
+                       [this, k = *kind] { EditSelection(k); });
 }
 
 // --- Qt's events, routed as the original surface routed them --------------
 
 void TGBasePanel::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
-    const TMouseButton button = FromQtButton(event->button());
-    const TShiftState shift = TShiftState::From(event->modifiers(), event->buttons());
-    if (frame_.HasMouseCapture() || (frame_.Visible() && frame_.Enabled() && frame_.Bounds().contains(p))) {
-        pressTarget_ = Target::Frame;
-        frame_.MouseDown(button, shift, p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y());
-        return;
-    }
-    if (TGGraphicControl* e = ElementAt(p)) {
-        pressTarget_ = Target::Element;
-        pressElement_ = e;
-        // Handlers run from copies: a command they start may destroy the element.
-        if (auto handler = e->OnMouseDown)
-            handler(e, button, shift, p.x() - e->Left(), p.y() - e->Top());
-        if (frame_.HasMouseCapture())
+    RunUserCommand(QStringLiteral("Select"), [&] {
+        const QPoint p = event->position().toPoint();
+        const TMouseButton button = FromQtButton(event->button());
+        const TShiftState shift = TShiftState::From(event->modifiers(), event->buttons());
+        if (frame_.HasMouseCapture() || (frame_.Visible() && frame_.Enabled() && frame_.Bounds().contains(p))) {
             pressTarget_ = Target::Frame;
-        return;
-    }
-    pressTarget_ = Target::Panel;
-    PanelMouseDown(button, shift, p.x(), p.y());
+            frame_.MouseDown(button, shift, p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y());
+            return;
+        }
+        if (TGGraphicControl* e = ElementAt(p)) {
+            pressTarget_ = Target::Element;
+            pressElement_ = e;
+            // Handlers run from copies: a command they start may destroy the element.
+            if (auto handler = e->OnMouseDown)
+                handler(e, button, shift, p.x() - e->Left(), p.y() - e->Top());
+            if (frame_.HasMouseCapture())
+                pressTarget_ = Target::Frame;
+            return;
+        }
+        pressTarget_ = Target::Panel;
+        PanelMouseDown(button, shift, p.x(), p.y());
+    });
 }
 
 void TGBasePanel::RouteMove(QMouseEvent* event)
@@ -757,40 +779,44 @@ void TGBasePanel::mouseMoveEvent(QMouseEvent* event)
 
 void TGBasePanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
-    const TMouseButton button = FromQtButton(event->button());
-    const TShiftState shift = TShiftState::From(event->modifiers(), event->buttons());
-    Target target = frame_.HasMouseCapture() ? Target::Frame : pressTarget_;
-    TGGraphicControl* element = pressElement_;
-    pressTarget_ = Target::None;
-    pressElement_ = nullptr;
-    switch (target) {
-    case Target::Frame: frame_.MouseUp(button, shift, p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y()); break;
-    case Target::Element:
-        if (element != nullptr)
-            if (auto handler = element->OnMouseUp)
-                handler(element, button, shift, p.x() - element->Left(), p.y() - element->Top());
-        break;
-    default: PanelMouseUp(button, shift, p.x(), p.y()); break;
-    }
-    // Releasing the button ends any capture.
-    frame_.ReleaseCapture();
+    RunUserCommand(QStringLiteral("Move or Resize"), [&] {
+        const QPoint p = event->position().toPoint();
+        const TMouseButton button = FromQtButton(event->button());
+        const TShiftState shift = TShiftState::From(event->modifiers(), event->buttons());
+        Target target = frame_.HasMouseCapture() ? Target::Frame : pressTarget_;
+        TGGraphicControl* element = pressElement_;
+        pressTarget_ = Target::None;
+        pressElement_ = nullptr;
+        switch (target) {
+        case Target::Frame: frame_.MouseUp(button, shift, p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y()); break;
+        case Target::Element:
+            if (element != nullptr)
+                if (auto handler = element->OnMouseUp)
+                    handler(element, button, shift, p.x() - element->Left(), p.y() - element->Top());
+            break;
+        default: PanelMouseUp(button, shift, p.x(), p.y()); break;
+        }
+        // Releasing the button ends any capture.
+        frame_.ReleaseCapture();
+    });
 }
 
 void TGBasePanel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
-    if (frame_.Visible() && frame_.Enabled() && frame_.Bounds().contains(p)) {
-        frame_.DoubleClick(p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y());
-        return;
-    }
-    if (TGGraphicControl* e = ElementAt(p)) {
-        if (e->OnDblClick)
-            ElementDoubleClick(e, p, false);
-        return;
-    }
-    if (OnDblClick)
-        OnDblClick();
+    RunUserCommand(QStringLiteral("Edit"), [&] {
+        const QPoint p = event->position().toPoint();
+        if (frame_.Visible() && frame_.Enabled() && frame_.Bounds().contains(p)) {
+            frame_.DoubleClick(p.x() - frame_.Bounds().x(), p.y() - frame_.Bounds().y());
+            return;
+        }
+        if (TGGraphicControl* e = ElementAt(p)) {
+            if (e->OnDblClick)
+                ElementDoubleClick(e, p, false);
+            return;
+        }
+        if (OnDblClick)
+            OnDblClick();
+    });
 }
 
 void TGBasePanel::leaveEvent(QEvent*)
@@ -805,20 +831,24 @@ void TGBasePanel::leaveEvent(QEvent*)
 
 void TGBasePanel::keyPressEvent(QKeyEvent* event)
 {
-    const TShiftState shift = TShiftState::From(event->modifiers(), Qt::NoButton);
-    if (frame_.Focused() && frame_.Visible())
-        frame_.KeyDown(event->key(), shift);
-    else
-        PanelKeyDown(event->key(), shift);
-    event->accept();
+    RunUserCommand(KeyCommandName(event), [&] {
+        const TShiftState shift = TShiftState::From(event->modifiers(), Qt::NoButton);
+        if (frame_.Focused() && frame_.Visible())
+            frame_.KeyDown(event->key(), shift);
+        else
+            PanelKeyDown(event->key(), shift);
+        event->accept();
+    });
 }
 
 void TGBasePanel::keyReleaseEvent(QKeyEvent* event)
 {
-    // Held keys repeat their presses only; the one release comes at the end.
-    if (event->isAutoRepeat())
-        return;
-    frame_.KeyUp(event->key(), TShiftState::From(event->modifiers(), Qt::NoButton));
+    RunUserCommand(QStringLiteral("Nudge"), [&] {
+        // Held keys repeat their presses only; the one release comes at the end.
+        if (event->isAutoRepeat())
+            return;
+        frame_.KeyUp(event->key(), TShiftState::From(event->modifiers(), Qt::NoButton));
+    });
 }
 
 } // namespace pennaro

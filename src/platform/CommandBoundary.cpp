@@ -15,6 +15,16 @@ std::function<void(const QString&)>& Reporter()
     return reporter;
 }
 
+std::function<void(const QString&, bool)>& Observer()
+{
+    static std::function<void(const QString&, bool)> observer;
+    return observer;
+}
+
+// Commands run inside commands (a menu entry that opens a dialog whose
+// buttons are commands too): only the outermost one makes a step.
+int depth = 0;
+
 void Report(const QString& message)
 {
     if (Reporter())
@@ -25,11 +35,13 @@ void Report(const QString& message)
 
 } // namespace
 
-bool RunUserCommand(const std::function<void()>& command)
+bool RunUserCommand(const QString& what, const std::function<void()>& command)
 {
+    bool ok = false;
+    ++depth;
     try {
         command();
-        return true;
+        ok = true;
     } catch (const Exception& e) {
         Report(e.Message());
     } catch (const std::bad_alloc&) {
@@ -37,12 +49,29 @@ bool RunUserCommand(const std::function<void()>& command)
     } catch (const std::exception& e) {
         Report(QString::fromLocal8Bit(e.what()));
     }
-    return false;
+    --depth;
+    if (depth == 0 && Observer()) {
+        try {
+            Observer()(what, ok);
+        } catch (const Exception& e) {
+            Report(e.Message());
+            return false;
+        } catch (const std::exception& e) {
+            Report(QString::fromLocal8Bit(e.what()));
+            return false;
+        }
+    }
+    return ok;
 }
 
 void SetCommandErrorReporter(std::function<void(const QString& message)> reporter)
 {
     Reporter() = std::move(reporter);
+}
+
+void SetCommandObserver(std::function<void(const QString& what, bool ok)> observer)
+{
+    Observer() = std::move(observer);
 }
 
 } // namespace pennaro

@@ -10,8 +10,12 @@
 namespace pennaro {
 
 // Runs the command; false when it failed and its failure was reported.
-bool RunUserCommand(const std::function<void()>& command);
+// What names the command (for "Undo <what>").
+bool RunUserCommand(const QString& what, const std::function<void()>& command);
 
 void SetCommandErrorReporter(std::function<void(const QString& message)> reporter);
+// Told after every command whether it ended well: the document makes an
+// undo step of what a finished command changed and takes a failed one back.
+void SetCommandObserver(std::function<void(const QString& what, bool ok)> observer);
 
 } // namespace pennaro

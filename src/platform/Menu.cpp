@@ -49,7 +49,7 @@ void TMenuItem::Click()
     // The action may destroy the menu (Delete destroys the element that owns
     // it), so it runs from a copy.
     std::function<void()> action = OnClick;
-    RunUserCommand(action);
+    RunUserCommand(QString(Caption).remove(QLatin1Char('&')), action);
 }
 
 namespace {

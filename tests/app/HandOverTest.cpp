@@ -68,17 +68,17 @@ private slots:
         OpenHandedFile(w, handed);
 
         if (opens) {
-            QCOMPARE(w.CurrentFileName, design);
+            QCOMPARE(w.CurrentFileName(), design);
             QCOMPARE(w.RecentFiles.first(), design);
             QCOMPARE(messages, QStringList{QStringLiteral("yesno: Save changes?")});
         } else {
             QCOMPARE(messages, QStringList{message.arg(handed)});
-            QCOMPARE(w.CurrentFileName, before);
-            QVERIFY(w.ChangesMade);
+            QCOMPARE(w.CurrentFileName(), before);
+            QVERIFY(w.ChangesMade());
             QCOMPARE(w.BusinessCardPanel->Controls().size(), elements);
             QVERIFY(!w.RecentFiles.contains(handed));
         }
-        w.ChangesMade = false;
+        w.SetChangesMade(false);
     }
 };
 

@@ -85,7 +85,7 @@ private slots:
     {
         SetPopupHandler({});
         TReportPrinter::SetPrintDialogHandler({});
-        w->ChangesMade = false;
+        w->SetChangesMade(false);
         w.reset();
     }
 

@@ -85,7 +85,7 @@ private slots:
     }
     void cleanup()
     {
-        w->ChangesMade = false;
+        w->SetChangesMade(false);
         w.reset();
     }
 
@@ -159,7 +159,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             w->ZoomSpinnerDownClick();
         QCOMPARE(w->ZoomCaption()->text(), QStringLiteral("100%"));
-        QVERIFY(!w->ChangesMade); // zooming is not a change
+        QVERIFY(!w->ChangesMade()); // zooming is not a change
     }
 
     void keypadZoomsAndPagingScrolls()
@@ -184,13 +184,13 @@ private slots:
     void changesShowSaveAndCancel()
     {
         AddElement();
-        QVERIFY(w->ChangesMade);
+        QVERIFY(w->ChangesMade());
         QVERIFY(ButtonShown("Savebutton"));
         QVERIFY(ButtonShown("Cancelbutton"));
         QCOMPARE(w->Button(QStringLiteral("Savebutton"))->text(), QStringLiteral("Save As"));
         dialogPaths << Saved(QStringLiteral("first.pnr"));
         w->SavebuttonClick();
-        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->ChangesMade());
         QVERIFY(!ButtonShown("Savebutton"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Pennaro - first.pnr"));
         AddElement();
@@ -203,7 +203,7 @@ private slots:
         AddElement();
         w->mnuSaveClick();
         QCOMPARE(beeps, 1);
-        QVERIFY(w->ChangesMade);
+        QVERIFY(w->ChangesMade());
         QVERIFY(requests.isEmpty());
     }
 
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(messages, QStringList{"information: Unable to open " + broken +
                                        ". Possibly corrupted, possibly not a PNR file"});
         QVERIFY(w->BusinessCardPanel->Controls().empty());
-        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->ChangesMade());
     }
 
     void failedOpenKeepsTheOpenDesign()
@@ -253,7 +253,7 @@ private slots:
         dialogPaths << good;
         w->Open1Click();
         AddElement();
-        QVERIFY(w->ChangesMade);
+        QVERIFY(w->ChangesMade());
 
         // A damaged design, a foreign file and a device: nothing changes.
         const QString broken = Saved(QStringLiteral("broken.pnr"));
@@ -267,14 +267,14 @@ private slots:
             QCOMPARE(messages.size(), 1);
             QVERIFY(messages[0].startsWith(QStringLiteral("information: Unable to open ")));
             QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(3));
-            QCOMPARE(w->CurrentFileName, good);
-            QCOMPARE(w->BackgroundFileName, QStringLiteral("/art/bg.bmp"));
-            QVERIFY(w->ChangesMade);
+            QCOMPARE(w->CurrentFileName(), good);
+            QCOMPARE(w->BackgroundFileName(), QStringLiteral("/art/bg.bmp"));
+            QVERIFY(w->ChangesMade());
             QCOMPARE(w->windowTitle(), QStringLiteral("Pennaro - good.PNR"));
         }
         // Saving afterwards writes the open design where it belongs.
         w->mnuSaveClick();
-        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->ChangesMade());
         QCOMPARE(ReadRegularFile(CompanionFileName(good), 100).bytes, QByteArray("/art/bg.bmp\n"));
     }
 
@@ -293,14 +293,14 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith(QStringLiteral("information: Cannot create file ") + path + QStringLiteral(": ")),
                  qPrintable(messages[0]));
-        QVERIFY(w->ChangesMade);
+        QVERIFY(w->ChangesMade());
         QCOMPARE(ReadRegularFile(path, 1 << 20).bytes, before);
     }
 
     void damagedClipboardPastesNothing()
     {
         AddElement();
-        w->ChangesMade = false;
+        w->SetChangesMade(false);
         const QString clipboard = w->BusinessCardPanel->ClipboardFile();
         // Each running copy has its own clipboard file.
         QVERIFY(clipboard.contains(QString::number(QCoreApplication::applicationPid())));
@@ -345,7 +345,7 @@ private slots:
         w = std::make_unique<TMainScreen>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QVERIFY(w->CurrentFileName.isEmpty());
+        QVERIFY(w->CurrentFileName().isEmpty());
         QFile::remove(fifo);
     }
 
@@ -366,12 +366,12 @@ private slots:
         // Painting what was opened is no change.
         w->BusinessCardPanel->grab();
         QCoreApplication::processEvents();
-        QVERIFY(!w->ChangesMade);
-        QCOMPARE(w->CurrentFileName, path);
-        QCOMPARE(w->BackgroundFileName, QStringLiteral("/no/such/art.bmp"));
+        QVERIFY(!w->ChangesMade());
+        QCOMPARE(w->CurrentFileName(), path);
+        QCOMPARE(w->BackgroundFileName(), QStringLiteral("/no/such/art.bmp"));
         QVERIFY(messages.isEmpty()); // a missing picture is not reported
         // Saving without background art removes the companion file.
-        w->BackgroundFileName.clear();
+        w->Document().SetBackgroundFileName(QString());
         w->SaveBCFile(path);
         QVERIFY(!companion.exists());
     }
@@ -384,14 +384,14 @@ private slots:
         w->New1Click();
         QCOMPARE(messages, QStringList{"yesno: Save changes? [Save]"});
         QVERIFY(w->BusinessCardPanel->Controls().empty());
-        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->ChangesMade());
 
         // Yes, then Cancel in the Save As dialog: New stops and the changes stay.
         AddElement();
         answers << true;
         w->New1Click();
         QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(1));
-        QVERIFY(w->ChangesMade);
+        QVERIFY(w->ChangesMade());
 
         // Yes with a name given: saved, then New.
         answers << true;
@@ -399,7 +399,7 @@ private slots:
         w->New1Click();
         QVERIFY(QFile::exists(Saved(QStringLiteral("kept.pnr"))));
         QVERIFY(w->BusinessCardPanel->Controls().empty());
-        QVERIFY(w->CurrentFileName.isEmpty());
+        QVERIFY(w->CurrentFileName().isEmpty());
     }
 
     void exitAsksOnce()
@@ -423,14 +423,14 @@ private slots:
         w->CancelbuttonClick();
         QCOMPARE(messages.last(), QStringLiteral("yesno: Cancel all changes? [CANCEL]"));
         QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(1));
-        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->ChangesMade());
         // Deleting the open design's own file leaves it open and named.
         answers << true;
         dialogPaths << path;
         w->Delete1Click();
         QCOMPARE(messages.last(), "yesno: Delete " + path + "? [CONFIRM]");
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(w->CurrentFileName, path);
+        QCOMPARE(w->CurrentFileName(), path);
         QCOMPARE(w->BusinessCardPanel->Controls().size(), std::size_t(1));
     }
 
@@ -458,7 +458,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(w->RecentFiles.first(), paths[5]);
-        QCOMPARE(w->CurrentFileName, paths[5]); // the most recent design reopens
+        QCOMPARE(w->CurrentFileName(), paths[5]); // the most recent design reopens
     }
 
     void reopeningAtStartUpIsNoChange_data()
@@ -490,20 +490,20 @@ private slots:
             // the text, as in a design written elsewhere.
             other.BusinessCardPanel->AddNewElement(e, QRect(30, 20, 40, 300));
             other.SaveBCFile(path);
-            other.ChangesMade = false;
+            other.SetChangesMade(false);
         }
         w->OpenBCFile(path); // as File > Open does
         w->BusinessCardPanel->grab();
         QTest::qWait(50);
-        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->ChangesMade());
         w.reset();
         w = std::make_unique<TMainScreen>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCOMPARE(w->CurrentFileName, path);
+        QCOMPARE(w->CurrentFileName(), path);
         w->BusinessCardPanel->grab();
         QTest::qWait(50);
-        QVERIFY(!w->ChangesMade);
+        QVERIFY(!w->ChangesMade());
         QVERIFY(!ButtonShown("Savebutton"));
     }
 

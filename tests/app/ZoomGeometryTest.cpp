@@ -87,7 +87,7 @@ private slots:
         Paint(*w);
         original = home.filePath(QStringLiteral("original.pnr"));
         w->SaveBCFile(original);
-        w->ChangesMade = false;
+        w->SetChangesMade(false);
     }
 
     void cleanup() { QFile::remove(home.filePath(QStringLiteral("PNR.INI"))); }
@@ -120,8 +120,8 @@ private slots:
         w->SaveBCFile(back);
         QCOMPARE(Bytes(back), Bytes(atOne));
         QCOMPARE(w->BusinessCardPanel->size(), QSize(336, 192));
-        QVERIFY(!w->ChangesMade);
-        w->ChangesMade = false;
+        QVERIFY(!w->ChangesMade());
+        w->SetChangesMade(false);
     }
 
     void aMoveWhileZoomedIsConvertedOnce()
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(shape->BoundsRect(), QRect(344, 14, 50, 44)); // 343.5 and 43.5 to even
         // The user drags it 30 pixels to the right on the zoomed card.
         shape->SetLeft(shape->Left() + 30);
-        QVERIFY(w->ChangesMade);
+        QVERIFY(w->ChangesMade());
         for (int i = 0; i < 5; ++i)
             w->ZoomSpinnerDownClick();
         QCOMPARE(shape->BoundsRect(), QRect(249, 9, 33, 29)); // 374 / 1.5, the rest as it was
@@ -151,7 +151,7 @@ private slots:
                 w->ZoomSpinnerDownClick();
         }
         QCOMPARE(shape->BoundsRect(), QRect(249, 9, 33, 29));
-        w->ChangesMade = false;
+        w->SetChangesMade(false);
     }
 };
 
