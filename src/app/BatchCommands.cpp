@@ -3,8 +3,8 @@
 #include "Preferences.h"
 #include "design/ElementClasses.h"
 #include "design/GGraphc.h"
+#include "design/CardDocument.h"
 #include "design/OffscreenPanel.h"
-#include "files/CompanionFile.h"
 #include "files/DesignStreamReader.h"
 #include "files/DesignStreamWriter.h"
 #include "files/FilerError.h"
@@ -53,20 +53,28 @@ bool RefuseOutputOverInput(const QStringList& args, QTextStream& err)
     return true;
 }
 
-// Reads a design as the panel does, onto a window-less panel.
-void LoadInto(TComponent& owner, OffscreenPanel& panel, const QByteArray& data, bool keepNames)
-{
-    ReadDesignStream(data, &owner, &panel, DesignReadOptions{.keepStoredNames = keepNames});
-}
+// A design opened as the window opens it, as a document on a window-less
+// panel.
+struct BatchDesign {
+    TComponent owner{nullptr};
+    OffscreenPanel panel;
+    TCardDocument doc{&owner, &panel};
+
+    BatchDesign(const QString& path, bool keepNames, int width = kCardWidth, int height = kCardHeight)
+        : panel(width, height)
+    {
+        doc.SetKeepStoredNames(keepNames);
+        doc.Load(path);
+    }
+    ~BatchDesign() { doc.Clear(); }
+};
 
 int Dump(const QStringList& args, QTextStream& out)
 {
     const QByteArray data = ReadWholeFile(args[1]);
+    // Reading it as the panel would reports every fault of the file.
     {
-        // Reading it as the panel would reports every fault of the file.
-        TComponent owner(nullptr);
-        OffscreenPanel panel(kCardWidth, kCardHeight);
-        LoadInto(owner, panel, data, true);
+        BatchDesign check(args[1], true);
     }
     out << DumpDesignStream(data);
     return 0;
@@ -74,11 +82,9 @@ int Dump(const QStringList& args, QTextStream& out)
 
 int Resave(const QStringList& args)
 {
-    const QByteArray data = ReadWholeFile(args[1]);
-    TComponent owner(nullptr);
-    OffscreenPanel panel(kCardWidth, kCardHeight);
-    LoadInto(owner, panel, data, true);
-    TGLabelObjectFiler().SaveDesign(panel, args[2]);
+    BatchDesign design(args[1], true);
+    // The design file only: its companion file stays where it is.
+    WriteFileOrThrow(args[2], design.doc.DesignBytes());
     return 0;
 }
 
@@ -112,10 +118,8 @@ int Render(const QStringList& args, QTextStream& err)
     }
     if (RefuseOutputOverInput(args, err))
         return 2;
-    const QByteArray data = ReadWholeFile(args[1]);
-    TComponent owner(nullptr);
-    OffscreenPanel panel(width, height);
-    LoadInto(owner, panel, data, false);
+    BatchDesign design(args[1], false, width, height);
+    OffscreenPanel& panel = design.panel;
     panel.SetScale(static_cast<float>(zoom));
     const QImage image = panel.RenderCard(QSize(Round(width * zoom), Round(height * zoom)));
     QByteArray png;
@@ -179,10 +183,8 @@ int Print(const QStringList& args, QTextStream& err)
     }
     if (RefuseOutputOverInput(args, err))
         return 2;
-    const QByteArray data = ReadWholeFile(args[1]);
-    TComponent owner(nullptr);
-    OffscreenPanel panel(kCardWidth, kCardHeight);
-    LoadInto(owner, panel, data, false);
+    BatchDesign design(QFileInfo(args[1]).absoluteFilePath(), false);
+    OffscreenPanel& panel = design.panel;
 
     CardRunSettings run = MakeRunSettings(prefs.Layout, prefs.Nudges.TopMarginNudge, prefs.Nudges.LeftMarginNudge,
                                           prefs.Nudges.VerticalSpacing, prefs.Nudges.HorizontalSpacing);
@@ -194,7 +196,7 @@ int Print(const QStringList& args, QTextStream& err)
     run.OutlineOnly = outline;
 
     CardRunHooks hooks;
-    hooks.Background = LoadRunBackground(ReadCompanionFile(QFileInfo(args[1]).absoluteFilePath()));
+    hooks.Background = LoadRunBackground(design.doc.BackgroundFileName());
     hooks.PrintElements = [&panel](TBaseReport& report, double x, double y) {
         for (TControl* c : panel.Controls())
             if (auto* e = dynamic_cast<TGGraphicControl*>(c))
