@@ -133,7 +133,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     connect(document_.get(), &TCardDocument::StateChanged, this, [this] { ShowDocumentState(); });
     // Every user command ends in one place: a failed one is taken back whole,
     // a finished one becomes an undo step of what it changed.
-    SetCommandObserver([this](const QString& what, bool ok) {
+    AddCommandObserver(this, [this](const QString& what, bool ok) {
         if (!document_ || Busy)
             return;
         if (ok)
@@ -179,6 +179,7 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
 
 TMainScreen::~TMainScreen()
 {
+    RemoveCommandObserver(this);
     qApp->removeEventFilter(this);
     if (MainWindow() == this)
         SetMainWindow(nullptr);

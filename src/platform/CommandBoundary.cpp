@@ -3,7 +3,10 @@
 #include "Exception.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace pennaro {
 
@@ -15,10 +18,12 @@ std::function<void(const QString&)>& Reporter()
     return reporter;
 }
 
-std::function<void(const QString&, bool)>& Observer()
+using Observer = std::pair<const void*, std::function<void(const QString&, bool)>>;
+
+std::vector<Observer>& Observers()
 {
-    static std::function<void(const QString&, bool)> observer;
-    return observer;
+    static std::vector<Observer> observers;
+    return observers;
 }
 
 // Commands run inside commands (a menu entry that opens a dialog whose
@@ -50,9 +55,11 @@ bool RunUserCommand(const QString& what, const std::function<void()>& command)
         Report(QString::fromLocal8Bit(e.what()));
     }
     --depth;
-    if (depth == 0 && Observer()) {
+    if (depth == 0 && !Observers().empty()) {
         try {
-            Observer()(what, ok);
+            // A copy: the observer may remove itself.
+            const auto observer = Observers().back().second;
+            observer(what, ok);
         } catch (const Exception& e) {
             Report(e.Message());
             return false;
@@ -69,9 +76,17 @@ void SetCommandErrorReporter(std::function<void(const QString& message)> reporte
     Reporter() = std::move(reporter);
 }
 
-void SetCommandObserver(std::function<void(const QString& what, bool ok)> observer)
+void AddCommandObserver(const void* owner, std::function<void(const QString& what, bool ok)> observer)
 {
-    Observer() = std::move(observer);
+    RemoveCommandObserver(owner);
+    Observers().emplace_back(owner, std::move(observer));
+}
+
+void RemoveCommandObserver(const void* owner)
+{
+    auto& all = Observers();
+    all.erase(std::remove_if(all.begin(), all.end(), [owner](const Observer& o) { return o.first == owner; }),
+              all.end());
 }
 
 } // namespace pennaro

@@ -16,6 +16,8 @@ bool RunUserCommand(const QString& what, const std::function<void()>& command);
 void SetCommandErrorReporter(std::function<void(const QString& message)> reporter);
 // Told after every command whether it ended well: the document makes an
 // undo step of what a finished command changed and takes a failed one back.
-void SetCommandObserver(std::function<void(const QString& what, bool ok)> observer);
+// The newest observer still installed is told; owner removes its own.
+void AddCommandObserver(const void* owner, std::function<void(const QString& what, bool ok)> observer);
+void RemoveCommandObserver(const void* owner);
 
 } // namespace pennaro

@@ -7,6 +7,8 @@
 #include "elements/text/Glabel.h"
 #include "elements/text/Gsymbol.h"
 #include "files/CompanionFile.h"
+#include "platform/CommandBoundary.h"
+#include "platform/Exception.h"
 #include "platform/FileAccess.h"
 #include "platform/CommonDialogs.h"
 
@@ -347,6 +349,89 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(w->CurrentFileName().isEmpty());
         QFile::remove(fifo);
+    }
+
+    void editsUndoAndRedoFromTheEditMenu()
+    {
+        const QString path = Saved(QStringLiteral("undo.PNR"));
+        QDir().mkpath(w->SavedFolder());
+        WriteDesign(path, 3);
+        dialogPaths << path;
+        w->Open1Click();
+        const QByteArray opened = w->Document().DesignBytes();
+        QAction* undo = w->findChild<QAction*>(QStringLiteral("mnuUndo"));
+        QAction* redo = w->findChild<QAction*>(QStringLiteral("mnuRedo"));
+        QVERIFY(undo && redo);
+        QVERIFY(!undo->isEnabled());
+
+        // Delete with the key: one step, and the design is changed.
+        TGBasePanel* panel = w->BusinessCardPanel;
+        panel->setFocus();
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, panel->Elements()[1]->BoundsRect().center());
+        QCOMPARE(panel->SelectionCount(), 1);
+        QTest::keyClick(panel, Qt::Key_Delete);
+        QCOMPARE(panel->Elements().size(), std::size_t(2));
+        QVERIFY(w->ChangesMade());
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Delete"));
+        const QByteArray deleted = w->Document().DesignBytes();
+
+        undo->trigger();
+        QCOMPARE(w->Document().DesignBytes(), opened);
+        QVERIFY(!w->ChangesMade()); // back at the saved state: Save and Cancel hide
+        QVERIFY(!ButtonShown("Savebutton"));
+        QCOMPARE(panel->SelectionCount(), 1); // the selection comes back too
+        redo->trigger();
+        QCOMPARE(w->Document().DesignBytes(), deleted);
+        QVERIFY(w->ChangesMade());
+
+        // Arrow nudges of one selection merge into one step.
+        panel->ClearSelection();
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, panel->Elements()[0]->BoundsRect().center());
+        QCOMPARE(panel->SelectionCount(), 1);
+        const int steps = w->Document().UndoStack().count();
+        const int left = panel->Elements()[0]->Left();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(panel, Qt::Key_Right);
+        QVERIFY(panel->Elements()[0]->Left() > left);
+        QCOMPARE(w->Document().UndoStack().count(), steps + 1);
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Nudge"));
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(panel->Elements()[0]->Left(), left);
+
+        // New and Open start a fresh history.
+        answers << false;
+        w->New1Click();
+        QVERIFY(!undo->isEnabled());
+    }
+
+    void aDamagedBackgroundPictureIsNoFailure()
+    {
+        const QString art = home.filePath(QStringLiteral("damaged.bmp"));
+        QVERIFY(WriteFileAtomically(art, QByteArray("BM\x10\x00\x00\x00garbage")).ok);
+        AddElement();
+        RunUserCommand(QStringLiteral("Background Art"), [&] { w->Document().SetBackgroundFileName(art); });
+        QCOMPARE(w->BackgroundFileName(), art);
+        QVERIFY(w->BusinessCardPanel->ColorPicture().isNull());
+        QCOMPARE(w->BusinessCardPanel->Elements().size(), std::size_t(1));
+        QVERIFY(messages.isEmpty());
+    }
+
+    void aFailedCommandLeavesTheDesignAsItWas()
+    {
+        AddElement();
+        RunUserCommand(QString(), [] {});
+        const QByteArray before = w->Document().DesignBytes();
+        const int steps = w->Document().UndoStack().count();
+        // A command that changes the design and then fails half-way.
+        RunUserCommand(QStringLiteral("Broken"), [&] {
+            w->BusinessCardPanel->Elements()[0]->SetLeft(150);
+            AddElement();
+            throw Exception(QStringLiteral("Half-way failure"));
+        });
+        QCOMPARE(messages, QStringList{"information: Half-way failure"});
+        QCOMPARE(w->Document().DesignBytes(), before);
+        QCOMPARE(w->Document().UndoStack().count(), steps);
     }
 
     void openLoadsTheDesignAndItsCompanion()
