@@ -600,7 +600,8 @@ bool TMainScreen::PrinterReady(bool withMessages)
             return false;
         }
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The print service could not be asked: printing is not offered.
         return false;
     }
 }

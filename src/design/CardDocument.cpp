@@ -40,6 +40,18 @@ public:
     void undo() override { doc_.Apply(changes_, true, orderBefore_, selectedBefore_); }
 
     int id() const override { return mergeKey_ == 0 ? -1 : mergeKey_; }
+
+    // What the step holds in memory, roughly.
+    std::size_t Bytes() const
+    {
+        std::size_t n = sizeof(*this);
+        for (const auto& c : changes_)
+            n += sizeof(c) + static_cast<std::size_t>(c.before.size() + c.after.size() + 2 * c.name.size());
+        for (const QStringList* list : {&orderBefore_, &orderAfter_, &selectedBefore_, &selectedAfter_})
+            for (const QString& name : *list)
+                n += sizeof(QString) + 2 * static_cast<std::size_t>(name.size());
+        return n;
+    }
     bool mergeWith(const QUndoCommand* other) override
     {
         const auto* next = dynamic_cast<const ElementsStep*>(other);
@@ -128,6 +140,15 @@ TCardDocument::~TCardDocument()
 {
     // The steps refer to the document; they go before it does.
     undo_.clear();
+}
+
+std::size_t TCardDocument::UndoBytes() const
+{
+    std::size_t n = 0;
+    for (int i = 0; i < undo_.count(); ++i)
+        if (const auto* step = dynamic_cast<const ElementsStep*>(undo_.command(i)))
+            n += step->Bytes();
+    return n;
 }
 
 void TCardDocument::SetFileName(const QString& name)

@@ -85,6 +85,8 @@ public:
     void Rebase();
 
     QUndoStack& UndoStack() { return undo_; }
+    // The memory the undo steps hold, roughly.
+    std::size_t UndoBytes() const;
     static constexpr int kUndoLimit = 200;
     static constexpr int kMergeNudge = 1;
 

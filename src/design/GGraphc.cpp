@@ -54,7 +54,7 @@ void TGGraphicControl::SetLocked(bool v)
         if (lockedMenuItem_ != nullptr)
             lockedMenuItem_->Checked = v;
         NotifyChanged();
-    } catch (...) {
+    } catch (const std::exception&) {
         // The stored value stands even when the menu or panel cannot follow.
     }
 }
@@ -71,7 +71,8 @@ void TGGraphicControl::SetUnselectable(bool v)
         if (v)
             if (DesignSurface* panel = Panel())
                 panel->RemoveFromSelection(this);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // As for Locked: the stored value stands.
     }
 }
 

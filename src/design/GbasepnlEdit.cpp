@@ -181,11 +181,7 @@ void TGBasePanel::DeleteSelected()
         return z[a] > z[b];
     });
     for (TGGraphicControl* e : doomed) {
-        try {
-            delete e;
-        } catch (...) {
-            // The element is already out of the selection.
-        }
+        delete e; // already out of the selection
         LabelChanged();
     }
 }

@@ -171,7 +171,7 @@ void TLabelPrinter::FormActivate()
     bool completed = false;
     try {
         completed = report_.Execute();
-    } catch (...) {
+    } catch (const std::exception&) {
         // A job that broke off has no pages to show; the outcome says so.
         completed = false;
     }

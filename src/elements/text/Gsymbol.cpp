@@ -44,7 +44,7 @@ void TGSymbolLabel::Loaded()
     try {
         Layout();
         FitToSymbol();
-    } catch (...) {
+    } catch (const std::exception&) {
         // A symbol that cannot be measured keeps the size it was given.
     }
 }
