@@ -2,7 +2,7 @@
 
 #include "Preferences.h"
 #include "design/ElementClasses.h"
-#include "design/GGraphc.h"
+#include "elements/GGraphc.h"
 #include "design/OffscreenPanel.h"
 #include "files/CompanionFile.h"
 #include "files/DesignStreamReader.h"

@@ -2,7 +2,7 @@
 // An element class with a property of every kind the design format stores,
 // for tests of the reader and writer.
 
-#include "design/GGraphc.h"
+#include "elements/GGraphc.h"
 #include "platform/Font.h"
 
 #include <QByteArray>
