@@ -2,8 +2,8 @@
 
 #include "Preferences.h"
 #include "design/ElementClasses.h"
-#include "elements/GGraphc.h"
 #include "design/OffscreenPanel.h"
+#include "elements/GGraphc.h"
 #include "files/CompanionFile.h"
 #include "files/DesignStreamReader.h"
 #include "files/DesignStreamWriter.h"
@@ -14,7 +14,7 @@
 #include "platform/Numeric.h"
 #include "printengine/ReportPrinter.h"
 #include "printing/CardSheetRun.h"
-#include "printing/Editlo.h"
+#include "printing/PredefinedLayouts.h"
 
 #include <QBuffer>
 #include <QFileInfo>
