@@ -84,7 +84,10 @@ private:
     bool storePayload_ = true;
 };
 
-// Registers the test classes with the element registry (and the program's own).
+// Registers the test classes and the plain lines and shapes with the element
+// registry. Tests of other element kinds register their own classes, so the
+// tests of the lower layers do not link every element kind; the card panel
+// registers them all.
 void RegisterTestClasses();
 
 } // namespace pennaro::test
