@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.22)
 
 # Checks every #include "..." under SOURCE_DIR against the layers of
-# docs/ARCHITECTURE.md: a unit may include itself and the units listed for it,
-# nothing else. Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+# docs/ARCHITECTURE.md: a unit may include itself, the platform and the units
+# whose libraries its own library links, nothing else.
+# Run as: cmake -DSOURCE_DIR=<src> -DLAYERS_FILE=<file> -P CheckLayers.cmake
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -26,22 +27,12 @@ set(UNIT_PATTERNS
   "^app/" shell
 )
 
-# What each unit may include besides itself.
-set(ALLOW_platform "")
-set(ALLOW_files platform)
-set(ALLOW_elements platform files)
-set(ALLOW_controls platform)
-set(ALLOW_text_elements platform files elements controls)
-set(ALLOW_design platform files elements)
-set(ALLOW_element_classes platform files elements text_elements)
-set(ALLOW_card platform files elements controls text_elements design element_classes)
-set(ALLOW_printengine platform)
-set(ALLOW_printing_core platform printengine)
-set(ALLOW_printing_dialogs platform controls printengine printing_core)
-set(ALLOW_settings platform printing_core)
-set(ALLOW_batch platform files elements design element_classes printengine printing_core settings)
-set(ALLOW_shell platform files elements controls text_elements design element_classes card printengine
-    printing_core printing_dialogs settings)
+# What each unit may include besides itself and platform: the libraries its
+# CMake library links, written by tests/CMakeLists.txt into LAYERS_FILE.
+if(NOT LAYERS_FILE)
+  message(FATAL_ERROR "LAYERS_FILE is not set")
+endif()
+include(${LAYERS_FILE})
 
 function(unit_of path out)
   set(patterns ${UNIT_PATTERNS})
@@ -88,7 +79,7 @@ foreach(source IN LISTS sources)
     if(other STREQUAL unit)
       continue()
     endif()
-    if(NOT other IN_LIST ALLOW_${unit})
+    if(NOT other STREQUAL "platform" AND NOT other IN_LIST ALLOW_${unit})
       list(APPEND faults "${source} (${unit}) may not include ${included} (${other})")
     endif()
   endforeach()
