@@ -1,8 +1,8 @@
 // Painting a busy card and loading and saving a large design.
 
 #include "design/Gbcpanel32.h"
-#include "design/Gbcshape.h"
-#include "design/Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"

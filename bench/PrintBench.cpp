@@ -3,8 +3,8 @@
 // peak memory for 1, 10 and 100 sheets of ten cards.
 
 #include "design/Gbcpanel32.h"
-#include "design/Gbcshape.h"
-#include "design/Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
 #include "elements/text/Gsymbol.h"

@@ -3,7 +3,7 @@
 
 #include "design/CardDocument.h"
 #include "design/Gbcpanel32.h"
-#include "design/Gbcshape.h"
+#include "elements/graphics/Gbcshape.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 
 #include "Preferences.h"
 #include "design/ElementClasses.h"
-#include "design/GGraphc.h"
 #include "design/CardDocument.h"
 #include "design/OffscreenPanel.h"
+#include "elements/GGraphc.h"
 #include "files/DesignStreamReader.h"
 #include "files/DesignStreamWriter.h"
 #include "files/FilerError.h"
@@ -14,7 +14,7 @@
 #include "platform/Numeric.h"
 #include "printengine/ReportPrinter.h"
 #include "printing/CardSheetRun.h"
-#include "printing/Editlo.h"
+#include "printing/PredefinedLayouts.h"
 
 #include <QBuffer>
 #include <QFileInfo>

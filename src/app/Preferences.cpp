@@ -4,7 +4,7 @@
 #include "platform/Numeric.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
-#include "printing/Editlo.h"
+#include "printing/PredefinedLayouts.h"
 
 #include <algorithm>
 

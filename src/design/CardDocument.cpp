@@ -1,7 +1,7 @@
 #include "CardDocument.h"
 
-#include "DesignSurface.h"
-#include "GGraphc.h"
+#include "elements/DesignSurface.h"
+#include "elements/GGraphc.h"
 #include "OffscreenPanel.h"
 #include "files/CompanionFile.h"
 #include "files/DesignStreamReader.h"

@@ -4,7 +4,7 @@
 // the selected elements. It lives on the panel and receives the mouse and
 // keys over its box from it.
 
-#include "GGraphc.h"
+#include "elements/GGraphc.h"
 #include "platform/Input.h"
 
 #include <QPoint>

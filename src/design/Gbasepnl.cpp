@@ -1,6 +1,6 @@
 #include "Gbasepnl.h"
 
-#include "GGraphc.h"
+#include "elements/GGraphc.h"
 #include "files/DesignStreamReader.h"
 #include "files/LabelObjectFiler.h"
 #include "platform/CommandBoundary.h"

@@ -5,8 +5,8 @@
 // the elements and the selection frame, keeps panel and element zoom in step,
 // saves and loads designs, prints the elements, and offers the edit commands.
 
-#include "DesignSurface.h"
 #include "GHandle.h"
+#include "elements/DesignSurface.h"
 #include "platform/Font.h"
 #include "platform/Input.h"
 #include "platform/Menu.h"

@@ -1,8 +1,8 @@
 #include "Gbcpanel32.h"
 
 #include "ElementClasses.h"
-#include "Gbcshape.h"
-#include "Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"

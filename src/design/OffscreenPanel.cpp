@@ -1,6 +1,6 @@
 #include "OffscreenPanel.h"
 
-#include "GGraphc.h"
+#include "elements/GGraphc.h"
 #include "files/DesignStreamReader.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 // A design panel without a window: holds the card's elements and a selection,
 // and draws the card picture into an image. The command-line tool works on it.
 
-#include "DesignSurface.h"
+#include "elements/DesignSurface.h"
 
 #include <QImage>
 #include <vector>

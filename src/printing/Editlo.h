@@ -1,12 +1,10 @@
 #pragma once
-// The card sheet layout: the predefined card stocks, the rules a layout must
-// keep, and the "Business Card Layout" dialog that edits it.
+// The "Business Card Layout" dialog: edits a card sheet layout, offers the
+// predefined card stocks and refuses a layout that breaks the rules.
 
-#include "CardSheetLayout.h"
-#include "platform/Exception.h"
+#include "PredefinedLayouts.h"
 
 #include <QDialog>
-#include <QSize>
 #include <array>
 #include <functional>
 
@@ -17,40 +15,6 @@ class QSpinBox;
 namespace pennaro {
 
 class NumericEdit;
-
-// A layout that breaks one of the rules of ValidCard.
-class EValid : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// One entry of the predefined layouts list. Every one is 2 across, 5 down.
-struct PredefinedCardLayout {
-    const char* Text;
-    float Height;
-    float Width;
-    float TopMargin;
-    float LeftMargin;
-    float HPitch;
-    float VPitch;
-    int Papersize;
-};
-
-inline constexpr int kPredefinedLayoutCount = 14;
-const std::array<PredefinedCardLayout, kPredefinedLayoutCount>& PredefinedLayoutTable();
-
-// Sets the card size, grid, margins, pitches and paper of entry index (0 to
-// 13); any other index changes nothing.
-void ApplyPredefinedLayout(CardSheetLayout& layout, int index);
-
-// Throws EValid with the message of the first rule the layout breaks: card
-// height, card width, horizontal pitch, vertical pitch. A pitch only matters
-// when there are at least two cards in its direction.
-void ValidCard(const CardSheetLayout& layout);
-
-// The design panel's size for one card at zoom 1.0: pixelsPerInch times the
-// card's width and height, rounded to the nearest integer (halves to even).
-QSize CardPanelSize(const CardSheetLayout& layout, int pixelsPerInch);
 
 class TEditCardLayout : public QDialog {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include "app/HandOver.h"
 #include "app/Main.h"
 #include "controls/ShellDialogs.h"
-#include "design/Gbcshape.h"
+#include "elements/graphics/Gbcshape.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

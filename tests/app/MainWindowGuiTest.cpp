@@ -5,7 +5,7 @@
 #include "app/Help.h"
 #include "app/Main.h"
 #include "controls/ShellDialogs.h"
-#include "design/Gbcshape.h"
+#include "elements/graphics/Gbcshape.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Menu.h"
 #include "printengine/ReportPrinter.h"

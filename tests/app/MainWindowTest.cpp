@@ -3,7 +3,7 @@
 
 #include "app/Main.h"
 #include "controls/ShellDialogs.h"
-#include "design/Gbcshape.h"
+#include "elements/graphics/Gbcshape.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gsymbol.h"
 #include "files/CompanionFile.h"

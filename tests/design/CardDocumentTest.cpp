@@ -3,8 +3,8 @@
 
 #include "design/CardDocument.h"
 #include "design/ElementClasses.h"
-#include "design/Gbcshape.h"
-#include "design/Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "design/OffscreenPanel.h"
 #include "elements/text/Glabel.h"
 #include "files/CompanionFile.h"

@@ -1,7 +1,7 @@
 // The card panel: its tools, the elements they create, the card picture.
 
-#include "design/Gbcshape.h"
-#include "design/Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "controls/ModalRun.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"

@@ -1,7 +1,7 @@
 // The edit commands: clipboard, paste timing, z-order, alignment, locking,
 // selectability, select-all, font, and the panel menu's enabling.
 
-#include "design/Gbcshape.h"
+#include "elements/graphics/Gbcshape.h"
 #include "platform/CommonDialogs.h"
 #include "support/PanelDriver.h"
 #include "support/TestElements.h"

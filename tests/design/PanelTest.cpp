@@ -1,7 +1,7 @@
 // The design panel and its selection frame, driven with the mouse and keys.
 
-#include "design/Gbcshape.h"
-#include "design/Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "files/StreamDump.h"
 #include "support/PanelDriver.h"
 #include "support/TestElements.h"

@@ -1,7 +1,7 @@
 // Damaged and hostile design streams: each failure ends in its message, and
 // nothing half-read stays behind.
 
-#include "design/Glines.h"
+#include "elements/graphics/Glines.h"
 #include "design/OffscreenPanel.h"
 #include "files/DesignStreamReader.h"
 #include "files/FilerError.h"

@@ -1,8 +1,8 @@
 // The encoding of designs: what the writer produces byte for byte, and the
 // alternatives the reader accepts.
 
-#include "design/Gbcshape.h"
-#include "design/Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "design/OffscreenPanel.h"
 #include "files/DesignStreamReader.h"
 #include "files/DesignStreamWriter.h"

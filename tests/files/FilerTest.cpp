@@ -1,8 +1,8 @@
 // The six filer operations on real files, and saves that never damage the
 // previous file.
 
-#include "design/Gbcshape.h"
-#include "design/Glines.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
 #include "design/OffscreenPanel.h"
 #include "files/FilerError.h"
 #include "files/LabelObjectFiler.h"

@@ -1,5 +1,5 @@
-#include "design/Glines.h"
-#include "design/Glshapes.h"
+#include "elements/graphics/Glines.h"
+#include "elements/graphics/Glshapes.h"
 #include "printengine/PainterPrintSurface.h"
 
 #include <QImage>

@@ -1,6 +1,8 @@
 #include "TestElements.h"
 
-#include "design/ElementClasses.h"
+#include "elements/graphics/Gbcshape.h"
+#include "elements/graphics/Glines.h"
+#include "elements/graphics/Glshapes.h"
 #include "files/ClassRegistry.h"
 #include "platform/Published.h"
 
@@ -53,8 +55,11 @@ const TClassInfo& TTestAllKinds::StaticClass()
 
 void RegisterTestClasses()
 {
-    RegisterElementClasses();
-    ClassRegistry::Instance().Register(TTestAllKinds::StaticClass());
+    ClassRegistry& r = ClassRegistry::Instance();
+    r.Register(TGLineShape::StaticClass());
+    r.Register(TGLabelShapes::StaticClass());
+    r.Register(TBCShapes::StaticClass());
+    r.Register(TTestAllKinds::StaticClass());
 }
 
 } // namespace pennaro::test

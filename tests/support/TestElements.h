@@ -2,7 +2,7 @@
 // An element class with a property of every kind the design format stores,
 // for tests of the reader and writer.
 
-#include "design/GGraphc.h"
+#include "elements/GGraphc.h"
 #include "platform/Font.h"
 
 #include <QByteArray>
@@ -84,7 +84,10 @@ private:
     bool storePayload_ = true;
 };
 
-// Registers the test classes with the element registry (and the program's own).
+// Registers the test classes and the plain lines and shapes with the element
+// registry. Tests of other element kinds register their own classes, so the
+// tests of the lower layers do not link every element kind; the card panel
+// registers them all.
 void RegisterTestClasses();
 
 } // namespace pennaro::test

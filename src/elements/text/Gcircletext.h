@@ -7,7 +7,7 @@
 // inside the circle). Optional background and thin border.
 
 #include "TextTypes.h"
-#include "design/GGraphc.h"
+#include "elements/GGraphc.h"
 #include "platform/Font.h"
 
 #include <QString>

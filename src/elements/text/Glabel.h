@@ -6,7 +6,7 @@
 
 #include "AlignmentMenu.h"
 #include "TextTypes.h"
-#include "design/GGraphc.h"
+#include "elements/GGraphc.h"
 #include "platform/Font.h"
 
 #include <QPoint>

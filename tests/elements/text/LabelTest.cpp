@@ -15,7 +15,7 @@
 #include "support/DesignFixture.h"
 #include "support/RecordingPrintSurface.h"
 #include "support/StreamBytes.h"
-#include "../../design/PaintProbe.h"
+#include "support/PaintProbe.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

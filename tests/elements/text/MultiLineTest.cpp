@@ -5,7 +5,7 @@
 #include "controls/HelpRequest.h"
 #include "controls/ModalRun.h"
 #include "design/OffscreenPanel.h"
-#include "design/PaintProbe.h"
+#include "support/PaintProbe.h"
 #include "elements/text/Gmultiline.h"
 #include "elements/text/MultiLineTextEditor.h"
 #include "elements/text/ZoomedFont.h"

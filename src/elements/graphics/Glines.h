@@ -1,7 +1,7 @@
 #pragma once
 // The straight-line element: horizontal, vertical or diagonal inside its box.
 
-#include "GGraphc.h"
+#include "elements/GGraphc.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // Rectangles, rounded rectangles and ellipses: an outline drawn with a pen
 // and filled with a brush.
 
-#include "GGraphc.h"
+#include "elements/GGraphc.h"
 
 #include <array>
 

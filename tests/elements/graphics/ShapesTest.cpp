@@ -1,8 +1,8 @@
 // Rectangles, rounded rectangles and ellipses: defaults, painting, printing
 // and their menu.
 
-#include "PaintProbe.h"
-#include "design/Gbcshape.h"
+#include "support/PaintProbe.h"
+#include "elements/graphics/Gbcshape.h"
 #include "design/OffscreenPanel.h"
 #include "files/DesignStreamReader.h"
 #include "files/DesignStreamWriter.h"

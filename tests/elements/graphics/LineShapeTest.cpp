@@ -1,7 +1,7 @@
 // The line element: defaults, painting at every zoom, printing, its menu.
 
-#include "PaintProbe.h"
-#include "design/Glines.h"
+#include "support/PaintProbe.h"
+#include "elements/graphics/Glines.h"
 #include "design/OffscreenPanel.h"
 #include "files/DesignStreamWriter.h"
 #include "platform/CommonDialogs.h"

@@ -1,7 +1,7 @@
 // The element base: zoom, bounds bookkeeping, selection marks, centring,
 // cloning, the flags and the context menu.
 
-#include "design/Glines.h"
+#include "elements/graphics/Glines.h"
 #include "design/OffscreenPanel.h"
 #include "support/DesignFixture.h"
 #include "support/TestElements.h"

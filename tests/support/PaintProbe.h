@@ -1,7 +1,7 @@
 #pragma once
 // Paints one element onto a white image at (0, 0) and reads pixels back.
 
-#include "design/GGraphc.h"
+#include "elements/GGraphc.h"
 
 #include <QImage>
 #include <QPainter>
