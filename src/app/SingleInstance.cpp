@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "InstanceKey.h"
+#include "platform/FileAccess.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -48,7 +49,7 @@ QByteArray EncodeMessage(const QString& file)
 {
     QByteArray message;
     if (!file.isEmpty())
-        message += QFile::encodeName(file) + '\n';
+        message += EncodeFileName(file) + '\n';
     return message + '\n';
 }
 
@@ -87,7 +88,7 @@ bool SingleInstance::HandOverOrListen(const QString& file)
         return false;
     // A name the running copy would read differently (or drop) is opened by
     // this copy itself.
-    const QByteArray name = QFile::encodeName(file);
+    const QByteArray name = EncodeFileName(file);
     if (!file.isEmpty() && (!IsSensiblePath(name) || name.contains('\n')))
         return false;
     const QDeadlineTimer deadline(kAnswerMs);
@@ -179,7 +180,7 @@ bool SingleInstance::Enqueue(const QByteArray& message)
     QStringList files;
     for (const QByteArray& line : lines)
         if (IsSensiblePath(line))
-            files << QFile::decodeName(line);
+            files << DecodeFileName(line);
     if (files.isEmpty())
         files << QString(); // only show the window
     if (queue_.size() + files.size() > kMaxQueued)

@@ -3,6 +3,7 @@
 #include "HandOver.h"
 #include "Main.h"
 #include "SingleInstance.h"
+#include "platform/FileAccess.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,8 +12,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennaro"));
-    const QStringList args = QCoreApplication::arguments();
-    const QString file = args.size() > 1 ? QFileInfo(args[1]).absoluteFilePath() : QString();
+    // QApplication has taken its own options out of argv. The name is read
+    // byte for byte, so a design whose name is not UTF-8 still opens.
+    const QString file = argc > 1 ? QFileInfo(pennaro::DecodeFileName(QByteArray(argv[1]))).absoluteFilePath() : QString();
 
     // A second start hands its design to the running copy of this user and
     // ends; when none answers it starts on its own.

@@ -3,6 +3,7 @@
 // can crash, flood or nest the running copy.
 
 #include "app/SingleInstance.h"
+#include "platform/FileAccess.h"
 
 #include <QDialog>
 #include <QFile>
@@ -66,9 +67,19 @@ QString UniqueKey(const char* what)
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
+    void secondStartHandsOver_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("plain") << QByteArray("/tmp/some card.pnr");
+        // A name in an old 8-bit encoding arrives byte for byte, so the
+        // running copy opens the same file.
+        QTest::newRow("not UTF-8") << QByteArray("/tmp/caf\xe9 \xff.pnr");
+    }
+
     void secondStartHandsOver()
     {
-        const QString key = QStringLiteral("pennaro-test-%1").arg(QCoreApplication::applicationPid());
+        QFETCH(QByteArray, path);
+        const QString key = QStringLiteral("pennaro-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(QTest::currentDataTag()).replace(' ', '-');
         SingleInstance first(key);
         QStringList received;
         first.OnHandOver = [&](const QString& f) { received << f; };
@@ -76,7 +87,7 @@ private slots:
 
         // The second copy talks to the first from another thread, as it
         // would from another process: the first's event loop must answer.
-        QString handed = QStringLiteral("/tmp/some card.pnr");
+        const QString handed = DecodeFileName(path);
         bool tookOver = false;
         std::unique_ptr<QThread> second(QThread::create([&] {
             SingleInstance copy(key);
@@ -85,7 +96,8 @@ private slots:
         second->start();
         QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 10000);
         QVERIFY(tookOver);
-        QTRY_COMPARE(received, QStringList{handed});
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(EncodeFileName(received.first()), path);
     }
 
     void aStaleSocketIsTakenOver()
