@@ -3,7 +3,6 @@
 #include "Main.h"
 #include "controls/ShellDialogs.h"
 #include "design/OffscreenPanel.h"
-#include "platform/Exception.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <cstring>
 #include <fcntl.h>
 #include <set>
@@ -451,8 +451,9 @@ void TCrashRecovery::OfferRestore()
         if (design) {
             try {
                 CheckDesignStream(design->design);
-            } catch (const Exception& e) {
-                reason = e.Message();
+            } catch (const std::exception& e) {
+                // Whatever the damage, it is reported, never a crash.
+                reason = QString::fromUtf8(e.what());
                 design.reset();
             }
         }
@@ -468,8 +469,8 @@ void TCrashRecovery::OfferRestore()
         }
         try {
             window_.OpenRecoveredDesign(design->design, design->fileName, design->backgroundFileName);
-        } catch (const Exception& e) {
-            ShowInformation(QStringLiteral("Unable to restore the design: ") + e.Message());
+        } catch (const std::exception& e) {
+            ShowInformation(QStringLiteral("Unable to restore the design: ") + QString::fromUtf8(e.what()));
             store_.Discard(orphan);
             continue;
         }
@@ -505,6 +506,9 @@ void TCrashRecovery::WriteOnTermination()
 
 void TCrashRecovery::Terminate(int sig)
 {
+    // With nothing unsaved nothing is kept, not even the lock file.
+    if (!window_.ChangesMade())
+        store_.End();
     WriteNow();
     // Ends here, as the signal would have: no prompt, no clean exit that
     // would remove what was just written.
