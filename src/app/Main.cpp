@@ -614,6 +614,7 @@ void TMainScreen::closeEvent(QCloseEvent* event)
     }
     SaveFormPlacement(*this);
     event->accept();
+    emit Closed();
 }
 
 bool TMainScreen::eventFilter(QObject* watched, QEvent* event)
@@ -783,6 +784,28 @@ void TMainScreen::OpenBCFile(QString path)
     QCoreApplication::processEvents();
     SetChangesMade(false);
     Busy = false;
+    Setbuttons();
+    BusinessCardPanel->update();
+}
+
+void TMainScreen::OpenRecoveredDesign(const QByteArray& design, const QString& fileName, const QString& background)
+{
+    Busy = true;
+    try {
+        BusinessCardPanel->hide();
+        document_->Restore(design, fileName, background);
+    } catch (...) {
+        BusinessCardPanel->show();
+        Busy = false;
+        throw;
+    }
+    // As after opening: text boxes settle while Busy, so the first paint
+    // raises no change notice.
+    (void)BusinessCardPanel->CreateCardBitmap();
+    BusinessCardPanel->show();
+    QCoreApplication::processEvents();
+    Busy = false;
+    ShowDocumentState();
     Setbuttons();
     BusinessCardPanel->update();
 }

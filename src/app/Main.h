@@ -66,6 +66,11 @@ public:
     // By value: the path may be an entry of the recent-files list it changes.
     void OpenBCFile(QString path);
     void SaveBCFile(const QString& path);
+    // Opens a design that crash recovery kept: its elements under its old
+    // file name, with its background art, changed until it is saved. Throws
+    // the reader's message when the bytes cannot be read; the open design
+    // stays as it was then.
+    void OpenRecoveredDesign(const QByteArray& design, const QString& fileName, const QString& background);
     void Setbuttons();
     void SelectAllLabels();
     void SetCardSizeFromInches();
@@ -123,6 +128,10 @@ public:
     // The system's printers and its default one (tests supply their own).
     std::function<QStringList()> SystemPrinters;
     std::function<QString()> DefaultPrinter;
+
+signals:
+    // The window closed for good (its close was not refused).
+    void Closed();
 
 protected:
     void showEvent(QShowEvent* event) override;

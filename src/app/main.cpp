@@ -1,5 +1,6 @@
 // Pennaro: business card designer.
 
+#include "CrashRecovery.h"
 #include "HandOver.h"
 #include "Main.h"
 #include "SingleInstance.h"
@@ -24,14 +25,18 @@ int main(int argc, char** argv)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pennaro::TMainScreen window;
+    // Unsaved changes are kept for a start after a crash.
+    pennaro::TCrashRecovery recovery(window);
+    recovery.WriteOnTermination();
     // Handed designs wait while the window starts, opens or prints.
     instance.MayOpen = [&window] { return !window.Busy; };
     instance.OnHandOver = [&window](const QString& handed) { pennaro::OpenHandedFile(window, handed); };
     window.show();
     QApplication::restoreOverrideCursor();
+    recovery.OfferRestore();
     // A design named on the command line (a file manager opening it) wins
-    // over the most recent one.
-    if (!file.isEmpty())
+    // over the most recent one; a restored design is not dropped unasked.
+    if (!file.isEmpty() && window.CheckSaveNeeded())
         window.OpenBCFile(file);
     return app.exec();
 }

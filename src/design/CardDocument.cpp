@@ -341,6 +341,22 @@ void TCardDocument::Load(const QString& path)
     emit StateChanged();
 }
 
+void TCardDocument::Restore(const QByteArray& data, const QString& fileName, const QString& background)
+{
+    CheckDesignStream(data);
+    Clear();
+    LoadBytes(data);
+    background_ = background;
+    fileName_ = fileName;
+    Rebase();
+    undo_.clear();
+    // Away from any clean state until the next save: a command that changes
+    // nothing, or undo and redo, must not make the design look saved.
+    undo_.resetClean();
+    pending_ = false;
+    emit StateChanged();
+}
+
 void TCardDocument::LoadBytes(const QByteArray& data)
 {
     const std::size_t first = surface_->Controls().size();

@@ -59,6 +59,11 @@ public:
     // anything changes; on failure this throws the reader's message and the
     // open design stays as it was.
     void Load(const QString& path);
+    // Opens design bytes kept for changes that were never saved, all or
+    // nothing as Load, under the given file name and background art. The
+    // design is changed until it is saved: no undo step leads back to a
+    // state that matches a file.
+    void Restore(const QByteArray& data, const QString& fileName, const QString& background);
     // Adds the elements of design bytes (a design file's content).
     void LoadBytes(const QByteArray& data);
     // Whether loading keeps the names stored in the file (the command-line

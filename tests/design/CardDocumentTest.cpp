@@ -87,6 +87,36 @@ private slots:
         QVERIFY(doc->Changed());
     }
 
+    // Kept bytes come back under their old names and stay changed until
+    // saved, whatever commands, undo or redo follow; damaged bytes change
+    // nothing.
+    void restoredDesignStaysChangedUntilSaved()
+    {
+        const QByteArray kept = ReadRegularFile(Data("card.pnr"), 1 << 20).bytes;
+        const QByteArray before = doc->DesignBytes();
+        QVERIFY_THROWS_EXCEPTION(Exception, doc->Restore(kept.left(100), QStringLiteral("/x.pnr"), QString()));
+        QCOMPARE(doc->DesignBytes(), before);
+        QCOMPARE(doc->FileName(), Data("textcard.pnr"));
+        QVERIFY(!doc->Changed());
+
+        const QString name = dir.filePath(QStringLiteral("old name.PNR"));
+        doc->Restore(kept, name, QStringLiteral("/art/sea.bmp"));
+        QCOMPARE(doc->DesignBytes(), kept);
+        QCOMPARE(doc->FileName(), name);
+        QCOMPARE(doc->BackgroundFileName(), QStringLiteral("/art/sea.bmp"));
+        QVERIFY(doc->Changed());
+        doc->Commit(QStringLiteral("Select"));
+        QVERIFY(doc->Changed());
+        Element(0)->SetLeft(Element(0)->Left() + 5);
+        doc->Commit(QStringLiteral("Move"));
+        doc->UndoStack().undo();
+        QCOMPARE(doc->DesignBytes(), kept);
+        QVERIFY(doc->Changed());
+        doc->Save(name);
+        QVERIFY(!doc->Changed());
+        QCOMPARE(ReadCompanionFile(name), QStringLiteral("/art/sea.bmp"));
+    }
+
     // Each kind of change is one step: undo gives the bytes before, redo the
     // bytes after, and the changed state follows the stack.
     void everyChangeUndoesAndRedoes_data()
