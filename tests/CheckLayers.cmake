@@ -14,6 +14,7 @@ set(UNIT_PATTERNS
   "^platform/" platform
   "^files/" files
   "^elements/text/" text_elements
+  "^elements/styled/" styled_elements
   "^elements/" elements
   "^controls/" controls
   "^design/ElementClasses\\." element_classes
