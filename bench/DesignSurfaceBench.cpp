@@ -126,13 +126,15 @@ void AddTextArt(TGBusinessCardPanel32& panel, TComponent& owner)
     tile.fill(QColor(200, 120, 40));
     for (int i = 0; i < 8; ++i)
         tile.setPixel(i, i, qRgb(90, 40, 10));
+    TTextureBitmap texture;
+    texture.SetImage(tile);
     for (int i = 0; i < 20; ++i) {
         auto* t = new TGSuperText(&owner);
         t->SetCaption(QStringLiteral("Art %1").arg(i));
         t->Font()->SetSize(16 + i % 3 * 8);
         t->SetSurfaceType(static_cast<TGSuperText::TSurfaceType>(i % 4));
         if (i % 4 == TGSuperText::stBrushImage)
-            t->SetImage(&tile);
+            t->SetImage(&texture);
         t->SetFillDirection(static_cast<TFillDirection>(i % 4));
         if (i % 3 == 0) {
             t->SetShadowDepth(3);

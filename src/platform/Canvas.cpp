@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
@@ -44,6 +45,9 @@ void TCanvas::Begin(QPainter* painter)
 
 void TCanvas::End()
 {
+    // A clip left open by a failed drawing is closed with the canvas.
+    while (!clipSaved_.empty())
+        EndClip();
     painter_ = nullptr;
 }
 
@@ -292,6 +296,90 @@ void TCanvas::FillRect(const QRect& r)
     if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
         painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->fillRect(r.translated(origin_), QBrush(ToQColor(brush_.Color()), ToQtBrushStyle(brush_.Style())));
+}
+
+void TCanvas::Polygon(const QPolygon& points)
+{
+    if (points.size() < 2 || !PreparePainter(pen_.Mode()))
+        return;
+    const bool hasPen = pen_.Style() != psClear;
+    const int w = hasPen ? std::max(1, pen_.Width()) : 0;
+    // The outline runs through the centres of the vertex pixels for an odd
+    // width and along their top-left edges for an even one, as for ellipses.
+    const double mid = hasPen && w % 2 == 0 ? 0.0 : 0.5;
+    QPolygonF shape;
+    shape.reserve(points.size());
+    for (const QPoint& p : points)
+        shape.append(QPointF(p + origin_) + QPointF(mid, mid));
+    if (brush_.Style() != bsClear) {
+        // The inside: the pixels whose centres the polygon holds.
+        QPolygonF inside;
+        inside.reserve(points.size());
+        for (const QPoint& p : points)
+            inside.append(QPointF(p + origin_));
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(inside);
+        path.closeSubpath();
+        painter_->fillPath(path, QBrush(ToQColor(ModeColor(brush_.Color(), pen_.Mode())),
+                                        ToQtBrushStyle(brush_.Style())));
+    }
+    if (hasPen) {
+        QPen qp(ToQColor(ModeColor(pen_.Color(), pen_.Mode())), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        if (w == 1) {
+            qp.setCosmetic(true);
+            const std::span<const int> dashes = DashPattern(pen_.Style());
+            if (!dashes.empty())
+                qp.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+        }
+        painter_->setPen(qp);
+        painter_->setBrush(Qt::NoBrush);
+        painter_->drawPolygon(shape);
+    }
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::StretchDraw(const QRect& r, const QImage& bitmap)
+{
+    if (painter_ == nullptr || bitmap.isNull() || r.isEmpty())
+        return;
+    if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+        painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect target = r.translated(origin_);
+    if (target.size() == bitmap.size())
+        painter_->drawImage(target.topLeft(), bitmap);
+    else
+        painter_->drawImage(target, bitmap);
+}
+
+void TCanvas::BeginClipRect(const QRect& r)
+{
+    const bool save = painter_ != nullptr;
+    clipSaved_.push_back(save);
+    if (!save)
+        return;
+    painter_->save();
+    painter_->setClipRect(r.translated(origin_), Qt::IntersectClip);
+}
+
+void TCanvas::BeginClipPath(const QPainterPath& path)
+{
+    const bool save = painter_ != nullptr;
+    clipSaved_.push_back(save);
+    if (!save)
+        return;
+    painter_->save();
+    painter_->setClipPath(path.translated(origin_), Qt::IntersectClip);
+}
+
+void TCanvas::EndClip()
+{
+    if (clipSaved_.empty())
+        return;
+    const bool saved = clipSaved_.back();
+    clipSaved_.pop_back();
+    if (saved && painter_ != nullptr)
+        painter_->restore();
 }
 
 } // namespace pennaro

@@ -12,11 +12,14 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QSize>
 #include <QTransform>
 #include <optional>
+#include <vector>
 
+class QImage;
 class QPainter;
 
 namespace pennaro {
@@ -66,6 +69,21 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     // The brush over the rectangle, whatever the pen's mode.
     void FillRect(const QRect& r);
+    // A closed polygon through the points: filled with the brush (alternate
+    // rule), outlined with the pen.
+    void Polygon(const QPolygon& points);
+    // The bitmap stretched into the rectangle (right and bottom excluded),
+    // its pixels copied unchanged.
+    void StretchDraw(const QRect& r, const QImage& bitmap);
+
+    // --- Clip regions ---------------------------------------------------------
+    // Drawing until the matching EndClip stays inside the region as well as
+    // inside whatever clip was in force. A rectangle region covers
+    // left..right-1 and top..bottom-1; a path region the pixels whose centres
+    // it holds (by its fill rule). Pairs may nest.
+    void BeginClipRect(const QRect& r);
+    void BeginClipPath(const QPainterPath& path);
+    void EndClip();
 
     // --- Text (in the font's colour, without background) ---------------------
     // Measuring needs no painter: the canvas measures with the font alone.
@@ -125,6 +143,8 @@ private:
     void DrawPath(int left, int top, int right, int bottom, bool ellipse, int cw, int ch);
 
     QPainter* painter_ = nullptr;
+    // One entry per clip not yet ended: whether it saved the painter.
+    std::vector<bool> clipSaved_;
     TPen pen_;
     TBrush brush_;
     QPoint origin_;

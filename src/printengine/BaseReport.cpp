@@ -1,9 +1,11 @@
 #include "BaseReport.h"
 
+#include "platform/Font.h"
 #include "platform/Numeric.h"
 
 #include <QImage>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPicture>
 #include <algorithm>
@@ -162,6 +164,21 @@ void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const 
     painter_->drawImage(DeviceRect(x1, y1, x2, y2), bitmap);
 }
 
+void TBaseReport::Polygon(const QPolygon& dots)
+{
+    if (!CanDraw() || dots.size() < 2)
+        return;
+    ApplyPenAndBrush();
+    painter_->drawPolygon(dots, Qt::WindingFill);
+}
+
+void TBaseReport::FillRect(const QRect& dots)
+{
+    if (!CanDraw() || dots.isEmpty())
+        return;
+    painter_->fillRect(dots, brush_);
+}
+
 void TBaseReport::BeginClip(double x1, double y1, double x2, double y2)
 {
     const bool save = CanDraw();
@@ -170,6 +187,99 @@ void TBaseReport::BeginClip(double x1, double y1, double x2, double y2)
         return;
     painter_->save();
     painter_->setClipRect(DeviceRect(x1, y1, x2, y2), Qt::IntersectClip);
+}
+
+void TBaseReport::PushClip(const QPainterPath& devicePath)
+{
+    const bool save = CanDraw();
+    clipSaved_.push_back(save);
+    if (!save)
+        return;
+    painter_->save();
+    painter_->setClipPath(devicePath, Qt::IntersectClip);
+}
+
+void TBaseReport::BeginClipEllipse(double x1, double y1, double x2, double y2)
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(DeviceRect(x1, y1, x2, y2)));
+    PushClip(path);
+}
+
+void TBaseReport::BeginClipRoundRect(double x1, double y1, double x2, double y2, double cornerWidth,
+                                     double cornerHeight)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(DeviceRect(x1, y1, x2, y2)), cornerWidth * dpiX_ / 2.0, cornerHeight * dpiY_ / 2.0);
+    PushClip(path);
+}
+
+void TBaseReport::BeginClipPolygon(const QPolygon& dots)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addPolygon(QPolygonF(dots));
+    path.closeSubpath();
+    PushClip(path);
+}
+
+void TBaseReport::BeginClipPath()
+{
+    PushClip(path_);
+}
+
+// ---------------------------------------------------------------------------
+// Text and paths
+
+void TBaseReport::SetFont(const QString& name, double points, TFontStyles styles, TColor color)
+{
+    TFont f;
+    f.SetName(name);
+    f.SetStyle(styles & ((1u << fsBold) | (1u << fsItalic) | (1u << fsUnderline)));
+    // The character height in device pixels; no font is taller than a page.
+    const long double px = std::clamp<long double>(points * static_cast<long double>(dpiY_) / 72.0L, 1.0L, 100000.0L);
+    font_ = DrawingFont(f, -Round(px));
+    face_ = ResolveFace(name);
+    fontColor_ = color;
+}
+
+double TBaseReport::LineHeight() const
+{
+    return QFontMetricsF(font_).height() / dpiY_;
+}
+
+void TBaseReport::PrintAt(double x, double baselineY, const QString& text)
+{
+    const QString drawn = TextForFace(face_, text);
+    const QPointF at(XD(x), YD(baselineY));
+    if (pathOpen_) {
+        path_.addText(at, font_, drawn);
+        return;
+    }
+    if (!CanDraw() || drawn.isEmpty())
+        return;
+    painter_->setFont(font_);
+    if (!textTransparent_) {
+        const QFontMetricsF m(font_);
+        const QRectF cell(at.x(), at.y() - m.ascent(), m.horizontalAdvance(drawn), m.height());
+        painter_->fillRect(cell, brush_.color());
+    }
+    painter_->setPen(ToQColor(fontColor_));
+    painter_->drawText(at, drawn);
+}
+
+void TBaseReport::BeginPath()
+{
+    path_ = QPainterPath();
+    path_.setFillRule(Qt::WindingFill);
+    pathOpen_ = true;
+}
+
+void TBaseReport::StrokePath()
+{
+    if (!CanDraw() || penClear_)
+        return;
+    painter_->strokePath(path_, pen_);
 }
 
 void TBaseReport::EndClip()

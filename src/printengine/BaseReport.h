@@ -10,7 +10,11 @@
 
 #include "platform/PrintSurface.h"
 
+#include "platform/FontFaces.h"
+
+#include <QFont>
 #include <QMarginsF>
+#include <QPainterPath>
 #include <QPen>
 #include <QBrush>
 #include <QPoint>
@@ -40,10 +44,12 @@ public:
     // Lengths are inches; the units factor is always 1.
     static constexpr double UnitsFactor() { return 1.0; }
 
-    double XDPI() const { return dpiX_; }
-    double YDPI() const { return dpiY_; }
+    double XDPI() const override { return dpiX_; }
+    double YDPI() const override { return dpiY_; }
     // Margins of the paper the device cannot reach, in inches.
     QMarginsF UnprintableMargins() const { return unprintable_; }
+    double UnprintableLeft() const override { return unprintable_.left(); }
+    double UnprintableTop() const override { return unprintable_.top(); }
     double UnprintableBottom() const { return unprintable_.bottom(); }
 
     QPointF Origin() const { return origin_; }
@@ -72,6 +78,7 @@ public:
     // The device rectangle between two corners, the right and bottom edges
     // excluded.
     QRect DeviceRect(double x1, double y1, double x2, double y2) const;
+    QRect DotRect(double x1, double y1, double x2, double y2) const override { return DeviceRect(x1, y1, x2, y2); }
 
     // --- Drawing --------------------------------------------------------------
     // width > 0: device pixels; width < 0: that many hundredths of an inch,
@@ -87,12 +94,26 @@ public:
     void Rectangle(double x1, double y1, double x2, double y2) override;
     void RoundRect(double x1, double y1, double x2, double y2, double cornerWidth, double cornerHeight) override;
     void Ellipse(double x1, double y1, double x2, double y2) override;
-    // The bitmap stretched into the rectangle, its pixels copied unchanged.
-    void StretchDraw(double x1, double y1, double x2, double y2, const QImage& bitmap);
+    void StretchDraw(double x1, double y1, double x2, double y2, const QImage& bitmap) override;
+    void Polygon(const QPolygon& dots) override;
+    void FillRect(const QRect& dots) override;
     // Drawing from BeginClip to EndClip stays inside the device rectangle of
     // the two corners (within any clip already in force). Pairs may nest.
-    void BeginClip(double x1, double y1, double x2, double y2);
-    void EndClip();
+    void BeginClip(double x1, double y1, double x2, double y2) override;
+    void BeginClipEllipse(double x1, double y1, double x2, double y2) override;
+    void BeginClipRoundRect(double x1, double y1, double x2, double y2, double cornerWidth,
+                            double cornerHeight) override;
+    void BeginClipPolygon(const QPolygon& dots) override;
+    void BeginClipPath() override;
+    void EndClip() override;
+
+    void SetFont(const QString& name, double points, TFontStyles styles, TColor color) override;
+    void SetTextTransparent(bool transparent) override { textTransparent_ = transparent; }
+    double LineHeight() const override;
+    void PrintAt(double x, double baselineY, const QString& text) override;
+    void BeginPath() override;
+    void EndPath() override { pathOpen_ = false; }
+    void StrokePath() override;
     // The picture stretched into the device rectangle of the two corners.
     void PlayPicture(double x1, double y1, double x2, double y2, const QPicture& picture);
     void StretchPicture(double x1, double y1, double x2, double y2, QSize size, const PictureDrawing& draw) override;
@@ -178,6 +199,8 @@ protected:
 private:
     bool CanDraw() const;
     void ApplyPenAndBrush();
+    // Starts a clip of the path in device pixels (within the current clip).
+    void PushClip(const QPainterPath& devicePath);
 
     double dpiX_ = 96.0, dpiY_ = 96.0;
     QMarginsF unprintable_;
@@ -193,6 +216,13 @@ private:
     QPoint pos_;
     // One entry per BeginClip not yet ended: whether it saved the painter.
     std::vector<bool> clipSaved_;
+
+    QFont font_;
+    TFontFace face_;
+    TColor fontColor_ = clBlack;
+    bool textTransparent_ = true;
+    QPainterPath path_;
+    bool pathOpen_ = false;
 
     bool printing_ = false;
     bool aborted_ = false;

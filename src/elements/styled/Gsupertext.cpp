@@ -5,6 +5,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/Numeric.h"
 #include "platform/Published.h"
+#include "platform/Screen.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +15,6 @@ namespace pennaro {
 
 namespace {
 
-constexpr const char* kFillDirections[] = {"gdUp", "gdDown", "gdLeft", "gdRight"};
 constexpr const char* kSurfaceTypes[] = {"stNormal", "stBrushTransparent", "stBrushImage", "stGradientFill"};
 
 // Depths are read from files unchecked. A shadow this far off lies outside
@@ -25,6 +25,9 @@ constexpr int kMaxShadow = 32767;
 constexpr qsizetype kMaxVisible = 2048;
 // The gradient strip's longest side; no element on a card is wider.
 constexpr int kMaxStrip = 1 << 16;
+// The widest outline drawn, in pixels or hundredths of an inch; wider ones
+// come only from damaged designs and would cover the page.
+constexpr int kMaxOutline = 1000;
 
 TGSuperText::PropertiesDialog& PropertiesDialogHook()
 {
@@ -46,11 +49,6 @@ qsizetype CharBoundary(const QString& s, qsizetype n)
 }
 
 } // namespace
-
-NameList FillDirectionNames()
-{
-    return kFillDirections;
-}
 
 NameList TGSuperText::SurfaceTypeNames()
 {
@@ -80,6 +78,7 @@ const TClassInfo& TGSuperText::StaticClass()
             P::Integer("GradientToColor", &T::GradientToColor, &T::SetGradientToColor, std::nullopt, &ColorIdents()),
             P::Integer("GradientFromColor", &T::GradientFromColor, &T::SetGradientFromColor, std::nullopt,
                        &ColorIdents()),
+            P::Object("Image", &T::Image),
             P::Integer("OutlineColor", &T::OutlineColor, &T::SetOutlineColor, std::nullopt, &ColorIdents()),
             P::Enum("OutlineStyle", &T::OutlineStyle, &T::SetOutlineStyle, PenStyleNames()),
             P::Integer("OutlineWidth", &T::OutlineWidth, &T::SetOutlineWidth),
@@ -89,7 +88,8 @@ const TClassInfo& TGSuperText::StaticClass()
     return info;
 }
 
-TGSuperText::TGSuperText(TComponent* owner) : TGGraphicControl(owner), font_(std::make_unique<TFont>())
+TGSuperText::TGSuperText(TComponent* owner)
+    : TGGraphicControl(owner), font_(std::make_unique<TFont>()), texture_(std::make_unique<TTextureBitmap>())
 {
     caption_ = QStringLiteral("Text");
     font_->SetName(QStringLiteral("Arial"));
@@ -98,6 +98,7 @@ TGSuperText::TGSuperText(TComponent* owner) : TGGraphicControl(owner), font_(std
     font_->SetColor(clBlack);
     // The stream reader sets the font's parts one by one.
     font_->OnChange = [this] { FontChanged(); };
+    texture_->OnChange = [this] { Invalidate(); };
     SetBounds(Left(), Top(), 142, 33);
     RebuildGradient();
 }
@@ -217,11 +218,12 @@ void TGSuperText::SetGradientFromColor(TColor v)
     Invalidate();
 }
 
-void TGSuperText::SetImage(const QImage* image)
+void TGSuperText::SetImage(const TTextureBitmap* image)
 {
-    texture_ = image != nullptr ? *image : QImage();
-    zoomedTextureValid_ = false;
-    Invalidate();
+    if (image != nullptr)
+        texture_->Assign(*image);
+    else
+        texture_->Clear();
 }
 
 void TGSuperText::SetOutlineColor(TColor v)
@@ -301,32 +303,12 @@ void TGSuperText::BoundsChanged()
 
 void TGSuperText::RebuildGradient()
 {
-    // 256 bands over the element from the start colour to the end colour;
-    // an element shorter than 256 pixels has empty bands, so each pixel
-    // row or column gets the colour of its own position. The colour is the
-    // same all across the gradient, so one row (or column) repeated holds
-    // the whole element's picture.
+    // The colour is the same all across the gradient, so one band row (or
+    // column) repeated holds the element's whole picture.
     const bool across = fillDirection_ == gdLeft || fillDirection_ == gdRight;
     const int length = std::clamp(across ? Width() : Height(), 1, kMaxStrip);
-    const bool fromEnd = fillDirection_ == gdUp || fillDirection_ == gdLeft;
-    const TColor start = ColorToRGB(fromEnd ? gradientToColor_ : gradientFromColor_);
-    const TColor end = ColorToRGB(fromEnd ? gradientFromColor_ : gradientToColor_);
-    auto channel = [](TColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
-    const int rs = channel(start, 0), gs = channel(start, 8), bs = channel(start, 16);
-    const int dr = channel(end, 0) - rs, dg = channel(end, 8) - gs, db = channel(end, 16) - bs;
-    QImage strip(across ? length : 1, across ? 1 : length, QImage::Format_RGB32);
-    QRgb* line = reinterpret_cast<QRgb*>(strip.bits());
-    // A vertical strip is one pixel per line; lines of an RGB32 image of
-    // width 1 are 4 bytes apart, so the pixels lie one after the other.
-    for (int i = 0; i < 256; ++i) {
-        const int r = (rs + MulDiv(i, dr, 255)) & 0xFF;
-        const int g = (gs + MulDiv(i, dg, 255)) & 0xFF;
-        const int b = (bs + MulDiv(i, db, 255)) & 0xFF;
-        const int from = MulDiv(i, length, 256), to = MulDiv(i + 1, length, 256);
-        for (int p = from; p < to; ++p)
-            line[p] = qRgb(r, g, b);
-    }
-    gradient_ = strip;
+    gradient_ = BuildGradientBitmap(across ? length : 1, across ? 1 : length, gradientFromColor_, gradientToColor_,
+                                    fillDirection_);
     Invalidate();
 }
 
@@ -414,15 +396,16 @@ const QPainterPath& TGSuperText::GlyphPath(TCanvas& c, const QString& visible)
 const QImage& TGSuperText::ZoomedTexture()
 {
     const float z = Scale();
-    if (z == 1.0f || texture_.isNull())
-        return texture_;
-    if (!zoomedTextureValid_ || zoomedTextureScale_ != z) {
-        const int w = Trunc(static_cast<long double>(texture_.width()) * z);
-        const int h = Trunc(static_cast<long double>(texture_.height()) * z);
-        zoomedTexture_ = w >= 1 && h >= 1 ? texture_.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+    const QImage& tile = texture_->Image();
+    if (z == 1.0f || tile.isNull())
+        return tile;
+    if (zoomedTextureKey_ != tile.cacheKey() || zoomedTextureScale_ != z) {
+        const int w = Trunc(static_cast<long double>(tile.width()) * z);
+        const int h = Trunc(static_cast<long double>(tile.height()) * z);
+        zoomedTexture_ = w >= 1 && h >= 1 ? tile.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                           : QImage();
+        zoomedTextureKey_ = tile.cacheKey();
         zoomedTextureScale_ = z;
-        zoomedTextureValid_ = true;
     }
     return zoomedTexture_;
 }
@@ -490,7 +473,7 @@ void TGSuperText::Paint()
             c.Pen().SetColor(outlineColor_);
             c.Pen().SetMode(pmCopy);
             c.Pen().SetStyle(outlineStyle_);
-            c.Pen().SetWidth(outlineWidth_);
+            c.Pen().SetWidth(std::min(outlineWidth_, kMaxOutline));
             c.StrokePath(letters);
         }
     }
@@ -499,9 +482,79 @@ void TGSuperText::Paint()
 
 void TGSuperText::PrintTo(TPrintSurface& report, double x, double y)
 {
-    (void)report;
-    (void)x;
-    (void)y;
+    const double ppi = PixelsPerInch();
+    const double hdpi = report.XDPI(), vdpi = report.YDPI();
+    const QPoint margin(Trunc(report.UnprintableLeft() * hdpi), Trunc(report.UnprintableTop() * vdpi));
+    // Laid out on the screen canvas, so the cut and the positions are the
+    // ones the panel shows.
+    needsLayout_ = true;
+    LayoutText();
+    const int W = Width(), H = Height();
+    auto inchX = [&](int px) { return x + (Left() + px) / ppi; };
+    auto inchY = [&](int px) { return y + (Top() + px) / ppi; };
+    const TFontStyles styles = font_->Style() & ~(1u << fsStrikeOut);
+    report.SetFont(font_->Name(), font_->Size(), styles, font_->Color());
+
+    if (!controlTransparent_ || borderStyle_ == bsSingle) {
+        report.SetBrush(controlTransparent_ ? clWhite : bgColor_, controlTransparent_ ? bsClear : bsSolid);
+        report.SetPen(clBlack, borderStyle_ == bsSingle ? psSolid : psClear, 1, pmCopy);
+        report.Rectangle(inchX(0), inchY(0), inchX(W), inchY(H));
+    }
+    report.SetBrush(clWhite, bsClear);
+    const QString visible = VisibleCaption();
+    if (visible.isEmpty())
+        return;
+
+    // The baseline goes 0.88 of a line below the point, so that the tops of
+    // the letters lie near it as on screen.
+    report.SetTextTransparent(true);
+    const double drop = 0.88 * report.LineHeight();
+    auto write = [&](QPoint at) { report.PrintAt(inchX(at.x()), inchY(at.y()) + drop, visible); };
+    if (shadowDepth_ > 0 && shadowOrientation_ != sdNone) {
+        report.SetFont(font_->Name(), font_->Size(), styles, shadowColor_);
+        write(ShadowPosition());
+        report.SetFont(font_->Name(), font_->Size(), styles, font_->Color());
+    }
+
+    // The fill reaches a little beyond the element's top and left, where
+    // printed letters may start earlier than on screen.
+    const QRect fill = report.DotRect(inchX(0) - 0.03, inchY(0) - 0.03, inchX(W), inchY(H));
+    if (surfaceType_ != stBrushTransparent) {
+        report.BeginPath();
+        write(TextPosition());
+        report.EndPath();
+        report.BeginClipPath();
+        switch (surfaceType_) {
+        case stNormal:
+            report.SetBrush(font_->Color(), bsSolid);
+            report.FillRect(fill);
+            break;
+        case stBrushImage: {
+            const double sx = hdpi / ppi, sy = vdpi / ppi;
+            const QSize tile(Round(texture_->Width() * sx), Round(texture_->Height() * sy));
+            PrintTiles(report, texture_->Image(), fill.translated(margin), tile, false);
+            break;
+        }
+        case stGradientFill:
+            // A quarter inch longer both ways than the fill, as the bands
+            // always were printed.
+            PrintGradientBands(report, gradientFromColor_, gradientToColor_, fillDirection_,
+                               Trunc(hdpi * 0.25) + fill.width() + 1, Trunc(vdpi * 0.25) + fill.height() + 1,
+                               fill.topLeft());
+            break;
+        case stBrushTransparent: break;
+        }
+        report.EndClip();
+    }
+
+    if (outlineStyle_ != psClear && outlineWidth_ > 0) {
+        report.SetBrush(font_->Color(), bsClear);
+        report.SetPen(outlineColor_, outlineStyle_, -std::min(outlineWidth_, kMaxOutline), pmCopy);
+        report.BeginPath();
+        write(TextPosition());
+        report.EndPath();
+        report.StrokePath();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -519,7 +572,7 @@ void TGSuperText::AssignText(const TGSuperText& source)
     SetGradientFromColor(source.gradientFromColor_);
     SetFillDirection(source.fillDirection_);
     SetGradientToColor(source.gradientToColor_);
-    SetImage(&source.texture_);
+    SetImage(source.texture_.get());
     SetOutlineColor(source.outlineColor_);
     SetOutlineStyle(source.outlineStyle_);
     SetOutlineWidth(source.outlineWidth_);
@@ -579,7 +632,7 @@ void TGSuperText::ShowProperties()
     SetGradientFromColor(preview.gradientFromColor_);
     SetFillDirection(preview.fillDirection_);
     SetGradientToColor(preview.gradientToColor_);
-    SetImage(&preview.texture_);
+    SetImage(preview.texture_.get());
     SetOutlineColor(preview.outlineColor_);
     SetOutlineStyle(preview.outlineStyle_);
     SetOutlineWidth(preview.outlineWidth_);

@@ -5,6 +5,8 @@
 // drawn as ordinary text: every pixel comes from filling or stroking the
 // glyph paths, so a face without outlines shows no letters.
 
+#include "StyledFill.h"
+#include "TextureBitmap.h"
 #include "elements/GGraphc.h"
 #include "elements/text/TextTypes.h"
 #include "platform/Font.h"
@@ -17,9 +19,6 @@
 #include <memory>
 
 namespace pennaro {
-
-enum TFillDirection { gdUp, gdDown, gdLeft, gdRight };
-NameList FillDirectionNames();
 
 // The shadow directions are those of the text labels.
 using TShadowOrientation = TShadowDirection;
@@ -58,9 +57,10 @@ public:
     void SetGradientToColor(TColor v);
     TColor GradientFromColor() const { return gradientFromColor_; }
     void SetGradientFromColor(TColor v);
-    // The texture tile; null empties it.
-    const QImage& Texture() const { return texture_; }
-    void SetImage(const QImage* image);
+    // The texture tile, stored in designs as bitmap data. Setting copies
+    // the bitmap; null empties the texture.
+    TTextureBitmap* Image() const { return texture_.get(); }
+    void SetImage(const TTextureBitmap* image);
     TColor OutlineColor() const { return outlineColor_; }
     void SetOutlineColor(TColor v);
     TPenStyle OutlineStyle() const { return outlineStyle_; }
@@ -138,7 +138,7 @@ private:
     TFillDirection fillDirection_ = gdRight;
     TColor gradientToColor_ = 0x00FFFF;
     TColor gradientFromColor_ = 0xFF0000;
-    QImage texture_;
+    std::unique_ptr<TTextureBitmap> texture_;
     TColor outlineColor_ = clBlack;
     TPenStyle outlineStyle_ = psSolid;
     int outlineWidth_ = 1;
@@ -168,8 +168,8 @@ private:
     QString visible_;
     QPainterPath path_;
     QImage zoomedTexture_;
+    qint64 zoomedTextureKey_ = 0;
     float zoomedTextureScale_ = 0;
-    bool zoomedTextureValid_ = false;
 
     TMenuItem* transparentItem_ = nullptr;
     TMenuItem* borderItem_ = nullptr;

@@ -9,10 +9,14 @@
 #include "files/DesignStreamReader.h"
 #include "files/DesignStreamWriter.h"
 #include "platform/CommonDialogs.h"
+#include "printengine/PainterPrintSurface.h"
 #include "support/DesignFixture.h"
 #include "support/PaintProbe.h"
+#include "support/RecordingPrintSurface.h"
 #include "support/StreamBytes.h"
 
+#include <QPdfWriter>
+#include <QProcess>
 #include <QtTest>
 
 using namespace pennaro;
@@ -34,6 +38,17 @@ QByteArray DefaultProperties()
            S("FillDirection") + Ident("gdRight") + S("GradientToColor") + Ident("clYellow") +
            S("GradientFromColor") + Ident("clBlue") + S("OutlineColor") + Ident("clBlack") + S("OutlineStyle") +
            Ident("psSolid") + S("OutlineWidth") + B({2, 1}) + S("SurfaceType") + Ident("stGradientFill");
+}
+
+// A 2 x 2 24-bit bitmap file as a design stores it ("Data": the file's
+// length, then the file): red, green / blue, white, rows bottom-up.
+QByteArray TextureData()
+{
+    const QByteArray pixels = B({0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0});
+    const QByteArray file = QByteArray("BM") + Int32(70) + Int32(0) + Int32(54) + Int32(40) + Int32(2) + Int32(2) +
+                            B({1, 0, 24, 0}) + Int32(0) + Int32(16) + Int32(2835) + Int32(2835) + Int32(0) +
+                            Int32(0) + pixels;
+    return Int32(file.size()) + file;
 }
 
 QRgb At(const QImage& image, int x, int y)
@@ -124,6 +139,9 @@ private slots:
                  S("Font.Height") + B({2, 0xD0}) + S("Font.Name") + B({6}) + S("Times New Roman") + S("Font.Style") +
                  B({0x0B}) + S("fsItalic") + B({0}) + S("FillDirection") + Ident(directions[i % 4].constData()) +
                  S("GradientToColor") + Ident("clLime") + S("GradientFromColor") + B({4}) + Int32(0x10A0F0) +
+                 (surfaces[(i + 1) % 4] == "stBrushImage"
+                      ? S("Image.Data") + B({0x0A}) + Int32(TextureData().size()) + TextureData()
+                      : QByteArray()) +
                  S("OutlineColor") + Ident("clMaroon") + S("OutlineStyle") + Ident(pens[i].constData()) +
                  S("OutlineWidth") + B({2, i}) + S("SurfaceType") + Ident(surfaces[(i + 1) % 4].constData()) +
                  S("LastBitmapFileNameandPath") + B({6}) + S("C:\\PNR\\BMBRUSH\\MARBLE.BMP");
@@ -163,6 +181,10 @@ private slots:
         const QByteArray stream = design(laidOut);
         TGSuperText* e = readAndRender(stream);
         QVERIFY(e != nullptr);
+        if (e->SurfaceType() == TGSuperText::stBrushImage) {
+            QCOMPARE(e->Image()->Image().size(), QSize(2, 2));
+            QCOMPARE(e->Image()->Image().pixel(0, 0) & 0xFFFFFF, QRgb(0xFF0000));
+        }
         TControl* const one[] = {e};
         const QByteArray again = WriteDesignStream(one);
         QVERIFY2(again == stream, again.toHex(' ').constData());
@@ -367,7 +389,9 @@ private slots:
                 tile.setPixel(i, j, qRgb(255, 0, 0));
         auto* e = Add();
         e->SetCaption(QStringLiteral("HH"));
-        e->SetImage(&tile);
+        TTextureBitmap texture;
+        texture.SetImage(tile);
+        e->SetImage(&texture);
         e->SetSurfaceType(TGSuperText::stBrushImage);
         e->SetOutlineWidth(0);
         const QImage image = PaintElement(*e, QSize(142, 70));
@@ -383,7 +407,7 @@ private slots:
         // Another surface discards the texture.
         e->SetSurfaceType(TGSuperText::stGradientFill);
         e->SetSurfaceType(TGSuperText::stBrushImage);
-        QVERIFY(e->Texture().isNull());
+        QVERIFY(e->Image()->Empty());
         QCOMPARE(CountColor(PaintElement(*e, QSize(142, 70)), 0xFFFFFF), 142 * 70);
     }
 
@@ -452,13 +476,15 @@ private slots:
 
         QImage tile(2, 2, QImage::Format_RGB32);
         tile.fill(Qt::red);
+        TTextureBitmap texture;
+        texture.SetImage(tile);
         QString seenPath;
         TGSuperText::SetPropertiesDialog([&](TGSuperText& p, QString& path) {
             seenPath = path;
             path = QStringLiteral("/new.bmp");
             p.SetCaption(QStringLiteral("Hello"));
             p.Font()->SetColor(clPurple);
-            p.SetImage(&tile);
+            p.SetImage(&texture);
             p.SetSurfaceType(TGSuperText::stBrushImage);
             p.SetShadowDepth(3);
             p.SetOutlineStyle(psDot);
@@ -473,7 +499,7 @@ private slots:
         QCOMPARE(e->Caption(), QStringLiteral("Hello"));
         QCOMPARE(e->Font()->Color(), clPurple);
         QCOMPARE(e->SurfaceType(), TGSuperText::stBrushImage);
-        QCOMPARE(e->Texture().size(), QSize(2, 2));
+        QCOMPARE(e->Image()->Data(), texture.Data());
         QCOMPARE(e->ShadowDepth(), 3);
         QCOMPARE(e->OutlineStyle(), psDot);
         QCOMPARE(e->Left(), 10);
@@ -537,6 +563,147 @@ private slots:
         TCanvas c;
         ApplyZoomedFont(c, *e->Font(), 2.0f);
         QCOMPARE(e->TextRect().height(), c.TextHeight(e->Caption()));
+    }
+
+    // What goes to the page, in order: shadow as text, letters as a clip
+    // path filled with the widened gradient bands, outline as a stroked path.
+    void printsThroughTextPaths()
+    {
+        auto* e = Add(QRect(10, 20, 142, 60));
+        e->SetShadowDepth(2);
+        e->SetShadowOrientation(sdDownRight);
+        e->SetOutlineWidth(3);
+        e->Font()->SetStyle((1u << fsBold) | (1u << fsStrikeOut));
+        RecordingPrintSurface r;
+        r.marginLeft = 0.25;
+        r.marginTop = 0.5;
+        e->PrintTo(r, 1.0, 2.0);
+        // The bands inside the clip count as one step here.
+        QStringList ops;
+        bool clipped = false;
+        for (const PrintCall& c : r.calls) {
+            if (clipped && c.op != QLatin1String("endclip")) {
+                if (ops.back() != QLatin1String("bands"))
+                    ops << QStringLiteral("bands");
+                continue;
+            }
+            clipped = c.op == QLatin1String("clippath");
+            ops << c.op;
+        }
+        QCOMPARE(ops, QStringList({"font", "brush", "transparent", "font", "text", "font", "beginpath", "text",
+                                   "endpath", "clippath", "bands", "endclip", "brush", "pen", "beginpath", "text",
+                                   "endpath", "strokepath"}));
+        const auto fonts = r.Of(QStringLiteral("font"));
+        QCOMPARE(fonts[0].text, QStringLiteral("Arial"));
+        QCOMPARE(fonts[0].values, (std::vector<double>{48, double(1u << fsBold), double(clBlack)}));
+        QCOMPARE(fonts[1].values[2], double(0x808080)); // the shadow's colour
+
+        // Shadow and letters at their element points, baselines 0.88 of a
+        // line lower.
+        const auto texts = r.Of(QStringLiteral("text"));
+        const QPoint t = e->TextPosition(), sh = e->ShadowPosition();
+        QCOMPARE(texts[0].values[0], 1.0 + (10 + sh.x()) / 96.0);
+        QCOMPARE(texts[0].values[1], 2.0 + (20 + sh.y()) / 96.0 + 0.88 * 0.2);
+        QCOMPARE(texts[1].values[0], 1.0 + (10 + t.x()) / 96.0);
+        QCOMPARE(texts[1].values[1], 2.0 + (20 + t.y()) / 96.0 + 0.88 * 0.2);
+        QCOMPARE(texts[1].text, e->Caption());
+
+        // The bands start 0.03 inch above and left of the element and reach
+        // a quarter inch beyond it both ways.
+        const QRect fill = r.DotRect(1.0 + 10 / 96.0 - 0.03, 2.0 + 20 / 96.0 - 0.03, 1.0 + 152 / 96.0,
+                                     2.0 + (20 + e->Height()) / 96.0);
+        const auto bands = r.Of(QStringLiteral("fillrect"));
+        QVERIFY(bands.size() > 100 && bands.size() <= 256);
+        QCOMPARE(bands.front().values[0], double(fill.left()));
+        QCOMPARE(bands.front().values[1], double(fill.top()));
+        QCOMPARE(bands.back().values[2], double(fill.left() + 150 + fill.width() + 1));
+        QCOMPARE(bands.back().values[3], double(fill.top() + 150 + fill.height() + 1));
+        const auto pens = r.Of(QStringLiteral("pen"));
+        QCOMPARE(pens.back().values, (std::vector<double>{double(clBlack), double(psSolid), -3, double(pmCopy)}));
+
+        // Nothing but the font for a caption that does not fit; no crossed box.
+        e->SetCaption(QString());
+        RecordingPrintSurface empty;
+        e->PrintTo(empty, 1.0, 2.0);
+        QStringList emptyOps;
+        for (const PrintCall& c : empty.calls)
+            emptyOps << c.op;
+        QCOMPARE(emptyOps, QStringList({"font", "brush"}));
+    }
+
+    // A printed page keeps glyph outlines as vectors and bitmaps lossless,
+    // and shows the gradient and the texture where the panel does.
+    void printedPageShowsFillsWhereThePanelDoes()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("poppler-utils is not installed");
+        auto* gradient = Add(QRect(0, 0, 300, 80));
+        gradient->SetCaption(QStringLiteral("IIIIIIIIIIIIIIIIIIII"));
+        gradient->SetOutlineWidth(0);
+        auto* textured = Add(QRect(0, 100, 300, 80));
+        textured->SetCaption(QStringLiteral("IIIIIIIIIIIIIIIIIIII"));
+        textured->SetOutlineWidth(0);
+        QImage tile(8, 8, QImage::Format_RGB32);
+        tile.fill(QColor(0, 160, 0));
+        TTextureBitmap texture;
+        texture.SetImage(tile);
+        textured->SetSurfaceType(TGSuperText::stBrushImage);
+        textured->SetImage(&texture);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("art.pdf"));
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(96);
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter p(&writer);
+            p.setRenderHint(QPainter::LosslessImageRendering);
+            TPainterPrintSurface surface(&p, 96, 96);
+            gradient->PrintTo(surface, 0, 0);
+            textured->PrintTo(surface, 0, 0);
+        }
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+        QVERIFY(list.waitForFinished(30000));
+        const QString images = QString::fromLatin1(list.readAllStandardOutput());
+        // The only images are the texture's tiles, lossless: the letters
+        // and the gradient stay vectors.
+        const QStringList lines = images.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 2);
+        for (qsizetype i = 2; i < lines.size(); ++i) {
+            const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QVERIFY2(f.size() > 8 && f[3] == QLatin1String("8") && f[4] == QLatin1String("8") &&
+                         f[8] != QLatin1String("jpeg"),
+                     qPrintable(lines[i]));
+        }
+
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                      file, dir.filePath(QStringLiteral("page"))});
+        QVERIFY(raster.waitForFinished(30000));
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!page.isNull());
+        const QImage panel = PaintElement(*gradient, QSize(300, 80));
+        const QImage panelTexture = PaintElement(*textured, QSize(300, 80));
+        // Where the panel shows the letters' middle, the page shows them
+        // in nearly the same colour.
+        int compared = 0;
+        const int y = gradient->TextRect().top() + gradient->TextRect().height() / 2;
+        for (int x = 0; x < 300; ++x) {
+            if (!Ink(panel, x, y) || !Ink(panel, x - 1, y) || !Ink(panel, x + 1, y))
+                continue;
+            const QColor want = panel.pixelColor(x, y), got = page.pixelColor(x, y);
+            QVERIFY2(std::abs(want.red() - got.red()) < 40 && std::abs(want.blue() - got.blue()) < 40,
+                     qPrintable(QStringLiteral("%1: %2 vs %3").arg(x).arg(want.name(), got.name())));
+            const QColor tex = page.pixelColor(x, 100 + y);
+            QVERIFY2(Ink(panelTexture, x, y) && tex.green() > 120 && tex.red() < 60,
+                     qPrintable(QStringLiteral("%1: %2").arg(x).arg(tex.name())));
+            ++compared;
+        }
+        QVERIFY(compared > 20);
     }
 
     void hostileValuesStayBounded()
