@@ -312,6 +312,18 @@ void TGSuperText::RebuildGradient()
     Invalidate();
 }
 
+const QImage& TGSuperText::PrintedBands()
+{
+    const bool across = fillDirection_ == gdLeft || fillDirection_ == gdRight;
+    const PrintedBandsKey key{gradientFromColor_, gradientToColor_, fillDirection_};
+    if (printedBands_.isNull() || !(key == printedBandsKey_)) {
+        printedBands_ = BuildGradientBitmap(across ? kGradientBands : 1, across ? 1 : kGradientBands,
+                                            gradientFromColor_, gradientToColor_, fillDirection_);
+        printedBandsKey_ = key;
+    }
+    return printedBands_;
+}
+
 // ---------------------------------------------------------------------------
 // Layout
 
@@ -402,8 +414,7 @@ const QImage& TGSuperText::ZoomedTexture()
     if (zoomedTextureKey_ != tile.cacheKey() || zoomedTextureScale_ != z) {
         const int w = Trunc(static_cast<long double>(tile.width()) * z);
         const int h = Trunc(static_cast<long double>(tile.height()) * z);
-        zoomedTexture_ = w >= 1 && h >= 1 ? tile.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                          : QImage();
+        zoomedTexture_ = w >= 1 && h >= 1 ? tile.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation) : QImage();
         zoomedTextureKey_ = tile.cacheKey();
         zoomedTextureScale_ = z;
     }
@@ -535,13 +546,18 @@ void TGSuperText::PrintTo(TPrintSurface& report, double x, double y)
             PrintTiles(report, texture_->Image(), fill.translated(margin), tile, false);
             break;
         }
-        case stGradientFill:
+        case stGradientFill: {
             // A quarter inch longer both ways than the fill, as the bands
-            // always were printed.
-            PrintGradientBands(report, gradientFromColor_, gradientToColor_, fillDirection_,
-                               Trunc(hdpi * 0.25) + fill.width() + 1, Trunc(vdpi * 0.25) + fill.height() + 1,
-                               fill.topLeft());
+            // always were printed. The 256 bands go as one bitmap of a
+            // pixel per band stretched over that area: the same bands as
+            // filling each one, in a single drawing that a PDF stores once
+            // for every card of every sheet.
+            const int wd = Trunc(hdpi * 0.25) + fill.width() + 1;
+            const int hd = Trunc(vdpi * 0.25) + fill.height() + 1;
+            const double left = (fill.left() + margin.x()) / hdpi, top = (fill.top() + margin.y()) / vdpi;
+            report.StretchDraw(left, top, left + wd / hdpi, top + hd / vdpi, PrintedBands());
             break;
+        }
         case stBrushTransparent: break;
         }
         report.EndClip();
@@ -657,7 +673,8 @@ void TGSuperText::Loaded()
     if (TPopupMenu* m = ContextMenu()) {
         m->AddSeparator();
         m->Add(QStringLiteral("Font"), [this] { ChooseFont(); });
-        transparentItem_ = m->Add(QStringLiteral("Transparent"), [this] { SetControlTransparent(!controlTransparent_); });
+        transparentItem_ =
+            m->Add(QStringLiteral("Transparent"), [this] { SetControlTransparent(!controlTransparent_); });
         m->Add(QStringLiteral("Background Color"), [this] {
             TColor c = bgColor_;
             if (!ExecuteColorDialog(c))
@@ -667,8 +684,8 @@ void TGSuperText::Loaded()
             NotifyChanged();
             Invalidate();
         });
-        borderItem_ = m->Add(QStringLiteral("Border"),
-                             [this] { SetBorderStyle(borderStyle_ == bsSingle ? bsNone : bsSingle); });
+        borderItem_ =
+            m->Add(QStringLiteral("Border"), [this] { SetBorderStyle(borderStyle_ == bsSingle ? bsNone : bsSingle); });
         m->Add(QStringLiteral("Properties"), [this] { ShowProperties(); });
         m->OnPopup = [this] { ContextMenuOpening(); };
     }

@@ -126,6 +126,9 @@ private:
     // the caption, font, zoom or room changed.
     const QPainterPath& GlyphPath(TCanvas& canvas, const QString& visible);
     const QImage& ZoomedTexture();
+    // The printed gradient: one pixel per band, kept while its colours and
+    // direction stay.
+    const QImage& PrintedBands();
 
     int shadowDepth_ = 0;
     TShadowOrientation shadowOrientation_ = sdDownRight;
@@ -167,6 +170,13 @@ private:
     PathKey visibleKey_, pathKey_;
     QString visible_;
     QPainterPath path_;
+    struct PrintedBandsKey {
+        TColor from = 0, to = 0;
+        TFillDirection direction = gdUp;
+        bool operator==(const PrintedBandsKey&) const = default;
+    };
+    PrintedBandsKey printedBandsKey_;
+    QImage printedBands_;
     QImage zoomedTexture_;
     qint64 zoomedTextureKey_ = 0;
     float zoomedTextureScale_ = 0;

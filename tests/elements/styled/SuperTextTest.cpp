@@ -35,9 +35,9 @@ QByteArray DefaultProperties()
     return S("BorderStyle") + Ident("bsNone") + S("ControlTransparent") + B({9}) + S("BGColor") + Ident("clWhite") +
            S("Caption") + B({6}) + S("Text") + S("Font.Color") + Ident("clBlack") + S("Font.Height") + B({2, 0xC0}) +
            S("Font.Name") + B({6}) + S("Arial") + S("Font.Style") + B({0x0B}) + S("fsBold") + B({0}) +
-           S("FillDirection") + Ident("gdRight") + S("GradientToColor") + Ident("clYellow") +
-           S("GradientFromColor") + Ident("clBlue") + S("OutlineColor") + Ident("clBlack") + S("OutlineStyle") +
-           Ident("psSolid") + S("OutlineWidth") + B({2, 1}) + S("SurfaceType") + Ident("stGradientFill");
+           S("FillDirection") + Ident("gdRight") + S("GradientToColor") + Ident("clYellow") + S("GradientFromColor") +
+           Ident("clBlue") + S("OutlineColor") + Ident("clBlack") + S("OutlineStyle") + Ident("psSolid") +
+           S("OutlineWidth") + B({2, 1}) + S("SurfaceType") + Ident("stGradientFill");
 }
 
 // A 2 x 2 24-bit bitmap file as a design stores it ("Data": the file's
@@ -46,8 +46,8 @@ QByteArray TextureData()
 {
     const QByteArray pixels = B({0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0});
     const QByteArray file = QByteArray("BM") + Int32(70) + Int32(0) + Int32(54) + Int32(40) + Int32(2) + Int32(2) +
-                            B({1, 0, 24, 0}) + Int32(0) + Int32(16) + Int32(2835) + Int32(2835) + Int32(0) +
-                            Int32(0) + pixels;
+                            B({1, 0, 24, 0}) + Int32(0) + Int32(16) + Int32(2835) + Int32(2835) + Int32(0) + Int32(0) +
+                            pixels;
     return Int32(file.size()) + file;
 }
 
@@ -82,10 +82,7 @@ class SuperTextTest : public QObject {
 
     DesignFixture f;
 
-    TGSuperText* Add(QRect bounds = QRect(0, 0, 142, 60))
-    {
-        return f.Add<TGSuperText>(bounds);
-    }
+    TGSuperText* Add(QRect bounds = QRect(0, 0, 142, 60)) { return f.Add<TGSuperText>(bounds); }
 
     // A plain look: letters in one colour, no outline, no shadow.
     static void Plain(TGSuperText& e, TColor color = clRed)
@@ -125,8 +122,8 @@ private slots:
         const QByteArray shadows[] = {"sdNone", "sdRight", "sdLeft", "sdDownRight", "sdDownLeft", "sdDown"};
         const QByteArray surfaces[] = {"stNormal", "stBrushTransparent", "stBrushImage", "stGradientFill"};
         const QByteArray directions[] = {"gdUp", "gdDown", "gdLeft", "gdRight"};
-        const QByteArray pens[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-                                   "psInsideFrame"};
+        const QByteArray pens[] = {"psSolid",      "psDash",  "psDot",        "psDashDot",
+                                   "psDashDotDot", "psClear", "psInsideFrame"};
         for (int i = 0; i < 7; ++i) {
             // The stream default of the direction (sdDownRight) is never written.
             const QByteArray& shadow = shadows[i % 6];
@@ -148,13 +145,12 @@ private slots:
             QTest::newRow(pens[i].constData()) << p;
         }
         QTest::newRow("empty caption, shadow colour at its default")
-            << S("BorderStyle") + Ident("bsNone") + S("ControlTransparent") + B({9}) + S("BGColor") +
-                   Ident("clWhite") + S("Caption") + B({6, 0}) + S("Font.Color") + Ident("clBlack") + S("Font.Height") +
-                   B({2, 0xC0}) + S("Font.Name") + B({6}) + S("Arial") + S("Font.Style") + B({0x0B, 0}) +
-                   S("FillDirection") + Ident("gdUp") + S("GradientToColor") + Ident("clYellow") +
-                   S("GradientFromColor") + Ident("clBlue") + S("OutlineColor") + Ident("clBlack") +
-                   S("OutlineStyle") + Ident("psClear") + S("OutlineWidth") + B({2, 1}) + S("SurfaceType") +
-                   Ident("stNormal");
+            << S("BorderStyle") + Ident("bsNone") + S("ControlTransparent") + B({9}) + S("BGColor") + Ident("clWhite") +
+                   S("Caption") + B({6, 0}) + S("Font.Color") + Ident("clBlack") + S("Font.Height") + B({2, 0xC0}) +
+                   S("Font.Name") + B({6}) + S("Arial") + S("Font.Style") + B({0x0B, 0}) + S("FillDirection") +
+                   Ident("gdUp") + S("GradientToColor") + Ident("clYellow") + S("GradientFromColor") + Ident("clBlue") +
+                   S("OutlineColor") + Ident("clBlack") + S("OutlineStyle") + Ident("psClear") + S("OutlineWidth") +
+                   B({2, 1}) + S("SurfaceType") + Ident("stNormal");
     }
     void everyEnumerationValueSurvivesByteForByte()
     {
@@ -608,16 +604,22 @@ private slots:
         QCOMPARE(texts[1].values[1], 2.0 + (20 + t.y()) / 96.0 + 0.88 * 0.2);
         QCOMPARE(texts[1].text, e->Caption());
 
-        // The bands start 0.03 inch above and left of the element and reach
-        // a quarter inch beyond it both ways.
+        // The 256 bands start 0.03 inch above and left of the element and
+        // reach a quarter inch beyond it both ways.
         const QRect fill = r.DotRect(1.0 + 10 / 96.0 - 0.03, 2.0 + 20 / 96.0 - 0.03, 1.0 + 152 / 96.0,
                                      2.0 + (20 + e->Height()) / 96.0);
-        const auto bands = r.Of(QStringLiteral("fillrect"));
-        QVERIFY(bands.size() > 100 && bands.size() <= 256);
-        QCOMPARE(bands.front().values[0], double(fill.left()));
-        QCOMPARE(bands.front().values[1], double(fill.top()));
-        QCOMPARE(bands.back().values[2], double(fill.left() + 150 + fill.width() + 1));
-        QCOMPARE(bands.back().values[3], double(fill.top() + 150 + fill.height() + 1));
+        const auto stretched = r.Of(QStringLiteral("stretch"));
+        QCOMPARE(stretched.size(), std::size_t(1));
+        const QRect bands =
+            r.DotRect(stretched[0].values[0], stretched[0].values[1], stretched[0].values[2], stretched[0].values[3]);
+        QCOMPARE(bands, QRect(fill.left(), fill.top(), 150 + fill.width() + 1, 150 + fill.height() + 1));
+        QCOMPARE(r.images.at(0).size(), QSize(256, 1));
+        QCOMPARE(r.images.at(0).pixel(0, 0) & 0xFFFFFF, QRgb(0x0000FF));
+        QCOMPARE(r.images.at(0).pixel(255, 0) & 0xFFFFFF, QRgb(0xFFFF00));
+        // Every card gets the same bitmap, so a PDF stores it once.
+        RecordingPrintSurface again;
+        e->PrintTo(again, 3.0, 2.0);
+        QCOMPARE(again.images.at(0).cacheKey(), r.images.at(0).cacheKey());
         const auto pens = r.Of(QStringLiteral("pen"));
         QCOMPARE(pens.back().values, (std::vector<double>{double(clBlack), double(psSolid), -3, double(pmCopy)}));
 
@@ -668,17 +670,16 @@ private slots:
         list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
         QVERIFY(list.waitForFinished(30000));
         const QString images = QString::fromLatin1(list.readAllStandardOutput());
-        // The only images are the texture's tiles, lossless: the letters
-        // and the gradient stay vectors.
+        // The only images are the texture's tiles and the gradient's bands,
+        // lossless: the letters stay vectors.
         const QStringList lines = images.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QVERIFY(lines.size() > 2);
+        QVERIFY(lines.size() > 3);
         for (qsizetype i = 2; i < lines.size(); ++i) {
             const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            QVERIFY2(f.size() > 8 && f[3] == QLatin1String("8") && f[4] == QLatin1String("8") &&
-                         f[8] != QLatin1String("jpeg"),
-                     qPrintable(lines[i]));
+            QVERIFY2(f.size() > 8 && f[8] != QLatin1String("jpeg"), qPrintable(lines[i]));
+            const QString size = f[3] + QLatin1Char('x') + f[4];
+            QVERIFY2(size == QLatin1String("8x8") || size == QLatin1String("256x1"), qPrintable(lines[i]));
         }
-
         QProcess raster;
         raster.start(QStringLiteral("pdftoppm"),
                      {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
