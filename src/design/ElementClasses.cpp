@@ -4,6 +4,7 @@
 #include "elements/graphics/Glines.h"
 #include "elements/graphics/Glshapes.h"
 #include "elements/styled/Gsupertext.h"
+#include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
@@ -23,7 +24,8 @@ void RegisterElementClasses()
     r.Register(TGBusinessCardLabel::StaticClass());
     r.Register(TGSymbolLabel::StaticClass());
     r.Register(TGMultiLineLabel::StaticClass());
-    // The styled shape and rich text join here.
+    r.Register(TSuperShape::StaticClass());
+    // The rich text joins here.
     r.Register(TGSuperText::StaticClass());
     r.Register(TGPCircleText::StaticClass());
 }

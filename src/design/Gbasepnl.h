@@ -71,7 +71,7 @@ public:
     void SetShowGrid(bool v);
     bool SnapToGrid() const { return snapToGrid_; }
     void SetSnapToGrid(bool v);
-    bool PreviewMode() const { return previewMode_; }
+    bool PreviewMode() const override { return previewMode_; }
     void SetPreviewMode(bool v) { previewMode_ = v; }
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& p);

@@ -4,6 +4,7 @@
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
 #include "elements/styled/Gsupertext.h"
+#include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
@@ -52,6 +53,7 @@ bool TGBusinessCardPanel32::CanCreate(TLPanelState state)
     case psEllipse:
     case psRoundRectangle:
     case psLine:
+    case psSuperShape:
     case psSuperText:
     case psCircleText: return true;
     default: return false;
@@ -113,6 +115,15 @@ void TGBusinessCardPanel32::CreateElement(QRect r)
         pennaro::SetScreenCursor(crDefault);
         SetPanelState(psPointing);
         e->ShowCircleTextProperties();
+        break;
+    }
+    case psSuperShape: {
+        auto* e = new TSuperShape(ElementOwner());
+        e->Loaded();
+        AddNewElement(e, box);
+        pennaro::SetScreenCursor(crDefault);
+        SetPanelState(psPointing);
+        e->ShowProperties();
         break;
     }
     case psSuperText: {

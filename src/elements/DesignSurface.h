@@ -31,6 +31,8 @@ public:
     virtual TColor SelectionSecondaryColor() const = 0;
 
     virtual bool Printing() const = 0;
+    // True while a print preview is being made (not while printing).
+    virtual bool PreviewMode() const { return false; }
     virtual bool Scaling() const = 0;
     virtual float Scale() const = 0;
     // True while the selection tool is active (not a creation tool).

@@ -4,6 +4,7 @@
 #include "elements/graphics/Glines.h"
 #include "controls/ModalRun.h"
 #include "elements/styled/Gsupertext.h"
+#include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
@@ -205,9 +206,35 @@ private slots:
     void registeredClasses()
     {
         for (const char* name : {"TGLineShape", "TGLabelShapes", "TBCShapes", "TGPLabel", "TGBusinessCardLabel",
-                                 "TGSymbolLabel", "TGMultiLineLabel", "TGSuperText", "TGPCircleText"})
+                                 "TGSymbolLabel", "TGMultiLineLabel", "TSuperShape", "TGSuperText",
+                                 "TGPCircleText"})
             QVERIFY(ClassRegistry::Instance().Find(QString::fromLatin1(name)) != nullptr);
         QVERIFY(!d.panel->HasStyledElements());
+    }
+
+    void superShapeToolOpensTheShapesPropertiesAtOnce()
+    {
+        TLPanelState stateInDialog = psSuperShape;
+        int dialogs = 0;
+        TSuperShape::PropertiesDialog = [&](TSuperShape&, QString&) {
+            ++dialogs;
+            stateInDialog = d.panel->PanelState();
+            return false;
+        };
+        QVERIFY(TGBusinessCardPanel32::CanCreate(psSuperShape));
+        d.panel->SetPanelState(psSuperShape);
+        d.Press(QPoint(30, 30));
+        d.Release(QPoint(30, 30));
+        TSuperShape::PropertiesDialog = {};
+        auto* shape = dynamic_cast<TSuperShape*>(d.panel->Controls().back());
+        QVERIFY(shape != nullptr);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(stateInDialog, psPointing);
+        // Cancelled: the default star with its gradient, in the click's box.
+        QCOMPARE(shape->Shape(), TSuperShape::gstStar);
+        QCOMPARE(shape->BoundsRect(), QRect(30, 30, 50, 15));
+        QCOMPARE(shape->ContextMenu()->Items().back()->Caption, QStringLiteral("Properties"));
+        QVERIFY(d.panel->HasStyledElements());
     }
 };
 
