@@ -3,6 +3,7 @@
 #include "design/Gbcpanel32.h"
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
+#include "elements/styled/Gsupertext.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
@@ -114,6 +115,56 @@ void BM_PaintText150At150(benchmark::State& state)
     Clear(owner);
 }
 BENCHMARK(BM_PaintText150At150)->Unit(benchmark::kMillisecond);
+
+// Twenty text-art elements at 150 %: gradients, textures, plain fills,
+// outlines and shadows. Layouts, glyph paths and gradients are made on
+// change, so a repaint only fills and strokes the paths.
+void AddTextArt(TGBusinessCardPanel32& panel, TComponent& owner)
+{
+    QRandomGenerator rng(11);
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(QColor(200, 120, 40));
+    for (int i = 0; i < 8; ++i)
+        tile.setPixel(i, i, qRgb(90, 40, 10));
+    TTextureBitmap texture;
+    texture.SetImage(tile);
+    for (int i = 0; i < 20; ++i) {
+        auto* t = new TGSuperText(&owner);
+        t->SetCaption(QStringLiteral("Art %1").arg(i));
+        t->Font()->SetSize(16 + i % 3 * 8);
+        t->SetSurfaceType(static_cast<TGSuperText::TSurfaceType>(i % 4));
+        if (i % 4 == TGSuperText::stBrushImage)
+            t->SetImage(&texture);
+        t->SetFillDirection(static_cast<TFillDirection>(i % 4));
+        if (i % 3 == 0) {
+            t->SetShadowDepth(3);
+            t->SetShadowOrientation(static_cast<TShadowOrientation>(1 + i % 5));
+        }
+        t->SetOutlineWidth(1 + i % 2);
+        t->Loaded();
+        const QRect r(rng.bounded(220), rng.bounded(140), 110, 50);
+        panel.AddNewElement(t, r);
+        t->SetBounds(r.x(), r.y(), r.width(), r.height());
+    }
+}
+
+void BM_PaintTextArt20At150(benchmark::State& state)
+{
+    TComponent owner(nullptr);
+    TGBusinessCardPanel32 panel(&owner);
+    panel.resize(336, 192);
+    AddTextArt(panel, owner);
+    panel.SetScale(1.5f);
+    QImage target(panel.size(), QImage::Format_RGB32);
+    panel.render(&target); // the first paint lays the elements out
+    for (auto _ : state) {
+        panel.update();
+        panel.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    Clear(owner);
+}
+BENCHMARK(BM_PaintTextArt20At150)->Unit(benchmark::kMillisecond);
 
 void BM_Load5000(benchmark::State& state)
 {

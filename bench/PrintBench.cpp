@@ -5,6 +5,7 @@
 #include "design/Gbcpanel32.h"
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
+#include "elements/styled/Gsupertext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
 #include "elements/text/Gsymbol.h"
@@ -35,9 +36,10 @@ QDir* g_dir = nullptr;
 
 QString DesignPath() { return g_dir->filePath(QStringLiteral("bench30.pnr")); }
 
-// Thirty elements: a dozen labels (one turned, two with shadows), a symbol,
-// multi-line text, boxes, ellipses and lines; the logo, a 200 x 200 picture,
-// comes as the design's background art.
+// Thirty-one elements: a dozen labels (one turned, two with shadows), a
+// symbol, multi-line text, boxes, ellipses, lines and a text-art title with a
+// gradient, an outline and a shadow; the logo, a 200 x 200 picture, comes as
+// the design's background art.
 void WriteDesign()
 {
     TComponent owner(nullptr);
@@ -88,6 +90,11 @@ void WriteDesign()
         line->Pen()->SetWidth(1 + i % 3);
         add(line, QRect(12, 34 + i * 26, 300, 3));
     }
+    auto* art = new TGSuperText(&owner);
+    art->SetCaption(QStringLiteral("ACME"));
+    art->Font()->SetSize(28);
+    art->SetShadowDepth(2);
+    add(art, QRect(180, 140, 100, 40));
     TGLabelObjectFiler().SaveDesign(panel, DesignPath());
     while (!owner.Components().empty())
         delete owner.Components().back();

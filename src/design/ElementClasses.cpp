@@ -3,6 +3,7 @@
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
 #include "elements/graphics/Glshapes.h"
+#include "elements/styled/Gsupertext.h"
 #include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
@@ -24,7 +25,8 @@ void RegisterElementClasses()
     r.Register(TGSymbolLabel::StaticClass());
     r.Register(TGMultiLineLabel::StaticClass());
     r.Register(TSuperShape::StaticClass());
-    // The rich text and styled text join here.
+    // The rich text joins here.
+    r.Register(TGSuperText::StaticClass());
     r.Register(TGPCircleText::StaticClass());
 }
 

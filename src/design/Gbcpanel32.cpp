@@ -3,6 +3,7 @@
 #include "ElementClasses.h"
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
+#include "elements/styled/Gsupertext.h"
 #include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
@@ -53,6 +54,7 @@ bool TGBusinessCardPanel32::CanCreate(TLPanelState state)
     case psRoundRectangle:
     case psLine:
     case psSuperShape:
+    case psSuperText:
     case psCircleText: return true;
     default: return false;
     }
@@ -117,6 +119,15 @@ void TGBusinessCardPanel32::CreateElement(QRect r)
     }
     case psSuperShape: {
         auto* e = new TSuperShape(ElementOwner());
+        e->Loaded();
+        AddNewElement(e, box);
+        pennaro::SetScreenCursor(crDefault);
+        SetPanelState(psPointing);
+        e->ShowProperties();
+        break;
+    }
+    case psSuperText: {
+        auto* e = new TGSuperText(ElementOwner());
         e->Loaded();
         AddNewElement(e, box);
         pennaro::SetScreenCursor(crDefault);

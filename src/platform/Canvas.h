@@ -104,6 +104,22 @@ public:
     // As TextOut, drawing nothing outside the clip rectangle.
     void TextRect(const QRect& clip, int x, int y, const QString& text);
 
+    // --- Glyph paths (text art): logical coordinates, canvas origin applied
+    // when drawing ---------------------------------------------------------
+    // The outlines of text in the canvas font with the top-left corner of
+    // the character cell at (x, y). A face without outlines gives an empty
+    // path.
+    QPainterPath TextPath(int x, int y, const QString& text) const;
+    // The inside of path (winding rule) in the brush colour, whatever the
+    // pen; a hollow brush fills nothing.
+    void FillPath(const QPainterPath& path);
+    // The inside of path covered with tile repeated from anchor on, rows
+    // and columns of whole tiles as a tiling loop would draw them.
+    void FillPathWithTiles(const QPainterPath& path, const QImage& tile, QPoint anchor);
+    // The outline of path with the pen: its colour, width in pixels and
+    // style (dashes for one-pixel pens only, as wide pens draw solid).
+    void StrokePath(const QPainterPath& path);
+
 private:
     struct ResolvedFont {
         QString name;

@@ -45,8 +45,21 @@ void SetFontDialogHandler(FontDialogHandler handler)
     FontHandler() = std::move(handler);
 }
 
-bool ExecuteFontDialog(TFont& font)
+namespace {
+TFontChoice g_fontChoice = TFontChoice::AnyFace;
+}
+
+TFontChoice FontDialogChoice()
 {
+    return g_fontChoice;
+}
+
+bool ExecuteFontDialog(TFont& font, TFontChoice choice)
+{
+    struct Showing {
+        explicit Showing(TFontChoice c) { g_fontChoice = c; }
+        ~Showing() { g_fontChoice = TFontChoice::AnyFace; }
+    } showing(choice);
     TFont chosen;
     chosen.Assign(font);
     if (FontHandler()) {
@@ -55,7 +68,7 @@ bool ExecuteFontDialog(TFont& font)
     } else {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
             return false;
-        TFontDialog dialog(font, QApplication::activeWindow());
+        TFontDialog dialog(font, QApplication::activeWindow(), choice == TFontChoice::OutlineFaces);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         chosen = dialog.ChosenFont();

@@ -35,7 +35,11 @@ void SetBeepHandler(std::function<void()> handler);
 
 // Shows the font dialog preset with font; true and the choice on OK with a
 // change, false on Cancel and on OK without one.
-bool ExecuteFontDialog(TFont& font);
+// OutlineFaces offers only faces with glyph outlines (scalable faces).
+enum class TFontChoice { AnyFace, OutlineFaces };
+bool ExecuteFontDialog(TFont& font, TFontChoice choice = TFontChoice::AnyFace);
+// The faces the font dialog being shown offers (for a handler to check).
+TFontChoice FontDialogChoice();
 
 using FontDialogHandler = std::function<bool(TFont&)>;
 void SetFontDialogHandler(FontDialogHandler handler);

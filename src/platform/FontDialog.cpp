@@ -50,7 +50,7 @@ QStringList TFontDialog::DesignFaces()
             QStringLiteral("Webdings"),   QStringLiteral("Symbol")};
 }
 
-TFontDialog::TFontDialog(const TFont& font, QWidget* parent) : QDialog(parent)
+TFontDialog::TFontDialog(const TFont& font, QWidget* parent, bool outlineOnly) : QDialog(parent)
 {
     font_.Assign(font);
     setObjectName(QStringLiteral("FontDialog"));
@@ -70,7 +70,7 @@ TFontDialog::TFontDialog(const TFont& font, QWidget* parent) : QDialog(parent)
     // ("C059 [urw]"); a design names the face alone.
     QStringList installed;
     for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isPrivateFamily(family))
+        if (QFontDatabase::isPrivateFamily(family) || (outlineOnly && !QFontDatabase::isScalable(family)))
             continue;
         const QString face = QString(family).remove(kFoundrySuffix).trimmed();
         if (!face.isEmpty() && !designFaces.contains(face, Qt::CaseInsensitive) &&

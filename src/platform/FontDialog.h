@@ -20,7 +20,9 @@ namespace pennaro {
 class TFontDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFontDialog(const TFont& font, QWidget* parent = nullptr);
+    // outlineOnly: only faces with glyph outlines (scalable faces) are
+    // offered, for elements that draw letters as paths.
+    explicit TFontDialog(const TFont& font, QWidget* parent = nullptr, bool outlineOnly = false);
 
     // The font as the controls now say.
     TFont ChosenFont() const;

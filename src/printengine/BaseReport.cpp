@@ -253,7 +253,17 @@ void TBaseReport::PrintAt(double x, double baselineY, const QString& text)
     const QString drawn = TextForFace(face_, text);
     const QPointF at(XD(x), YD(baselineY));
     if (pathOpen_) {
-        path_.addText(at, font_, drawn);
+        QPainterPath glyphs;
+        glyphs.addText(at, font_, drawn);
+        // On a printer's grid the outlines' points go to whole dots: no
+        // device shows finer, and a PDF stores whole numbers in a third of
+        // the space of fractions, every card over again.
+        if (std::min(dpiX_, dpiY_) >= 300)
+            for (int i = 0; i < glyphs.elementCount(); ++i) {
+                const QPainterPath::Element e = glyphs.elementAt(i);
+                glyphs.setElementPositionAt(i, std::nearbyint(e.x), std::nearbyint(e.y));
+            }
+        path_.addPath(glyphs);
         return;
     }
     if (!CanDraw() || drawn.isEmpty())

@@ -3,6 +3,7 @@
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
 #include "controls/ModalRun.h"
+#include "elements/styled/Gsupertext.h"
 #include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
@@ -142,6 +143,36 @@ private slots:
         QCOMPARE(opened, QStringList({"GetBCLabelText", "GetSymbol", "CircleTextProperties", "MultiLineTextEditor"}));
     }
 
+    // The text-art tool: the element where it was dragged, the pointer back
+    // before its properties open, and the design now holds styled elements.
+    void superTextTool()
+    {
+        TLPanelState stateInDialog = psSuperText;
+        int shown = 0;
+        TGSuperText::SetPropertiesDialog([&](TGSuperText& preview, QString&) {
+            ++shown;
+            stateInDialog = d.panel->PanelState();
+            preview.SetCaption(QStringLiteral("Acme"));
+            return true;
+        });
+        d.panel->SetPanelState(psSuperText);
+        d.Press(QPoint(20, 20));
+        d.Move(QPoint(220, 120));
+        d.Release(QPoint(220, 120));
+        TGSuperText::SetPropertiesDialog({});
+        QCOMPARE(d.panel->Controls().size(), std::size_t(1));
+        auto* e = dynamic_cast<TGSuperText*>(d.panel->Controls()[0]);
+        QVERIFY(e != nullptr);
+        QCOMPARE(e->Left(), 20);
+        QCOMPARE(e->Width(), 200);
+        QCOMPARE(e->Caption(), QStringLiteral("Acme"));
+        QVERIFY(e->ContextMenu() != nullptr);
+        QCOMPARE(shown, 1);
+        QCOMPARE(stateInDialog, psPointing);
+        QVERIFY(TGBusinessCardPanel32::CanCreate(psSuperText));
+        QVERIFY(d.panel->HasStyledElements());
+    }
+
     void creationStartsOverTheSelection()
     {
         auto* a = d.Add<TBCShapes>(QRect(20, 20, 100, 60));
@@ -175,7 +206,8 @@ private slots:
     void registeredClasses()
     {
         for (const char* name : {"TGLineShape", "TGLabelShapes", "TBCShapes", "TGPLabel", "TGBusinessCardLabel",
-                                 "TGSymbolLabel", "TGMultiLineLabel", "TSuperShape", "TGPCircleText"})
+                                 "TGSymbolLabel", "TGMultiLineLabel", "TSuperShape", "TGSuperText",
+                                 "TGPCircleText"})
             QVERIFY(ClassRegistry::Instance().Find(QString::fromLatin1(name)) != nullptr);
         QVERIFY(!d.panel->HasStyledElements());
     }
