@@ -4,6 +4,7 @@
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
 #include "elements/styled/Gsupertext.h"
+#include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
@@ -147,6 +148,56 @@ void AddTextArt(TGBusinessCardPanel32& panel, TComponent& owner)
         t->SetBounds(r.x(), r.y(), r.width(), r.height());
     }
 }
+
+// A hundred styled shapes: all ten outlines, a third with gradients, a third
+// with textures, a third plain, shadows on half. Fill bitmaps are made when
+// their inputs change, so a repaint only tiles them through each clip.
+void AddStyledShapes(TGBusinessCardPanel32& panel, TComponent& owner)
+{
+    QRandomGenerator rng(13);
+    QImage tile(16, 16, QImage::Format_RGB32);
+    tile.fill(QColor(40, 120, 200));
+    for (int i = 0; i < 16; ++i)
+        tile.setPixel(i, 15 - i, qRgb(240, 240, 255));
+    TTextureBitmap texture;
+    texture.SetImage(tile);
+    static const TSuperShape::TSurfaceType kSurfaces[] = {TSuperShape::stGradientFill, TSuperShape::stBrushImage,
+                                                          TSuperShape::stBrushPattern};
+    for (int i = 0; i < 100; ++i) {
+        auto* s = new TSuperShape(&owner);
+        s->SetShape(static_cast<TSuperShape::TGPShapeType>(i % 10));
+        s->SetSurfaceType(kSurfaces[i % 3]);
+        if (i % 3 == 1)
+            s->SetImage(&texture);
+        s->SetFillDirection(static_cast<TFillDirection>(i % 4));
+        s->SetShadowOrient(i % 2 ? static_cast<TSuperShape::TShadowOrient>(1 + i % 4) : TSuperShape::soNone);
+        s->SetShadowDepth(4);
+        s->SetOutlineWidth(1 + i % 3);
+        s->Loaded();
+        const QRect r(rng.bounded(280), rng.bounded(140), 20 + rng.bounded(40), 20 + rng.bounded(40));
+        panel.AddNewElement(s, r);
+        s->SetBounds(r.x(), r.y(), r.width(), r.height());
+    }
+}
+
+void BM_PaintStyled120At150(benchmark::State& state)
+{
+    TComponent owner(nullptr);
+    TGBusinessCardPanel32 panel(&owner);
+    panel.resize(336, 192);
+    AddStyledShapes(panel, owner);
+    AddTextArt(panel, owner);
+    panel.SetScale(1.5f);
+    QImage target(panel.size(), QImage::Format_RGB32);
+    panel.render(&target); // the first paint makes the fill bitmaps
+    for (auto _ : state) {
+        panel.update();
+        panel.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    Clear(owner);
+}
+BENCHMARK(BM_PaintStyled120At150)->Unit(benchmark::kMillisecond);
 
 void BM_PaintTextArt20At150(benchmark::State& state)
 {

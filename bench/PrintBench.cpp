@@ -6,6 +6,7 @@
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
 #include "elements/styled/Gsupertext.h"
+#include "elements/styled/SuperShape.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
 #include "elements/text/Gsymbol.h"
@@ -36,9 +37,10 @@ QDir* g_dir = nullptr;
 
 QString DesignPath() { return g_dir->filePath(QStringLiteral("bench30.pnr")); }
 
-// Thirty-one elements: a dozen labels (one turned, two with shadows), a
-// symbol, multi-line text, boxes, ellipses, lines and a text-art title with a
-// gradient, an outline and a shadow; the logo, a 200 x 200 picture, comes as
+// Thirty-three elements: a dozen labels (one turned, two with shadows), a
+// symbol, multi-line text, boxes, ellipses, lines, a text-art title with a
+// gradient, an outline and a shadow, and two styled shapes (a gradient star
+// with a shadow, a textured badge); the logo, a 200 x 200 picture, comes as
 // the design's background art.
 void WriteDesign()
 {
@@ -95,6 +97,20 @@ void WriteDesign()
     art->Font()->SetSize(28);
     art->SetShadowDepth(2);
     add(art, QRect(180, 140, 100, 40));
+    auto* star = new TSuperShape(&owner); // a gradient star, as the tool makes it
+    star->SetShadowOrient(TSuperShape::soLowerRight);
+    add(star, QRect(290, 8, 36, 36));
+    QImage tile(16, 16, QImage::Format_RGB32);
+    tile.fill(QColor(40, 120, 200));
+    for (int i = 0; i < 16; ++i)
+        tile.setPixel(i, 15 - i, qRgb(240, 240, 255));
+    TTextureBitmap texture;
+    texture.SetImage(tile);
+    auto* badge = new TSuperShape(&owner);
+    badge->SetShape(TSuperShape::gstRoundRect);
+    badge->SetSurfaceType(TSuperShape::stBrushImage);
+    badge->SetImage(&texture);
+    add(badge, QRect(290, 150, 36, 30));
     TGLabelObjectFiler().SaveDesign(panel, DesignPath());
     while (!owner.Components().empty())
         delete owner.Components().back();

@@ -97,25 +97,6 @@ void TileFill(TCanvas& canvas, const QImage& bitmap, int width, int height, QSiz
             canvas.StretchDraw(QRect(x, y, tileSize.width(), tileSize.height()), bitmap);
 }
 
-void PrintGradientBands(TPrintSurface& surface, TColor from, TColor to, TFillDirection direction, int width,
-                        int height, QPoint offset)
-{
-    const auto bands = GradientBandColors(from, to, direction);
-    const bool horizontal = direction == gdLeft || direction == gdRight;
-    for (int i = 0; i < kGradientBands; ++i) {
-        const QRect band = horizontal ? QRect(QPoint(GradientBandStart(i, width), 0),
-                                              QPoint(GradientBandStart(i + 1, width) - 1, height - 1))
-                                      : QRect(QPoint(0, GradientBandStart(i, height)),
-                                              QPoint(width - 1, GradientBandStart(i + 1, height) - 1));
-        // An empty band draws nothing; leaving it out keeps the page small.
-        if (band.isEmpty())
-            continue;
-        const QRgb c = bands[static_cast<std::size_t>(i)];
-        surface.SetBrush(FromQColor(QColor(c)), bsSolid);
-        surface.FillRect(band.translated(offset));
-    }
-}
-
 void PrintTiles(TPrintSurface& surface, const QImage& bitmap, const QRect& paperDots, QSize tileSize, bool assembled)
 {
     if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1)

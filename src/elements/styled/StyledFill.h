@@ -43,12 +43,6 @@ QImage BuildSolidBitmap(int width, int height, TColor color);
 // shape. An empty bitmap or tile fills nothing.
 void TileFill(TCanvas& canvas, const QImage& bitmap, int width, int height, QSize tileSize);
 
-// The 256 bands of the gradient over a band area of width by height dots,
-// moved by offset (dots from the printable corner), each filled with its
-// colour by the surface's brush.
-void PrintGradientBands(TPrintSurface& surface, TColor from, TColor to, TFillDirection direction, int width,
-                        int height, QPoint offset);
-
 // Tiles the bitmap over the dot rectangle (left, top, right, bottom counted
 // from the paper's corner), each tile tileSize dots. assembled: one bitmap
 // of the whole rectangle is built and drawn once (for previews on screens

@@ -355,6 +355,20 @@ const QImage& TSuperShape::GradientBitmap()
     return g.bitmap;
 }
 
+const QImage& TSuperShape::PrintedBands()
+{
+    FillCache& g = printedBands_;
+    if (g.a != backColor_ || g.b != gradientToColor_ || g.direction != fillDirection_ || g.bitmap.isNull()) {
+        const bool across = fillDirection_ == gdLeft || fillDirection_ == gdRight;
+        g.bitmap = BuildGradientBitmap(across ? kGradientBands : 1, across ? 1 : kGradientBands, backColor_,
+                                       gradientToColor_, fillDirection_);
+        g.a = backColor_;
+        g.b = gradientToColor_;
+        g.direction = fillDirection_;
+    }
+    return g.bitmap;
+}
+
 const QImage& TSuperShape::SolidBitmap()
 {
     FillCache& s = solid_;
@@ -500,8 +514,11 @@ void TSuperShape::PrintTo(TPrintSurface& report, double x, double y)
             report.SetPen(clBlack, psSolid, -1, pmCopy);
             const int bandWidth = dots.right() - dots.left() + 1;
             const int bandHeight = dots.bottom() - dots.top() + 1 + Trunc(vdpi * 0.25);
-            PrintGradientBands(report, backColor_, gradientToColor_, fillDirection_, bandWidth, bandHeight,
-                               QPoint(L - marginX, T - marginY));
+            // The 256 bands go as one bitmap of a pixel per band stretched
+            // over the band area: the same bands within a dot as filling
+            // each one, in one drawing that a PDF stores once for every
+            // card of every sheet.
+            report.StretchDraw(L / hdpi, T / vdpi, (L + bandWidth) / hdpi, (T + bandHeight) / vdpi, PrintedBands());
         } else {
             const QImage& bitmap = surfaceType_ == stBrushPattern ? SolidBitmap() : image_->Image();
             const QSize tile(Round(static_cast<long double>(bitmap.width()) * sx),

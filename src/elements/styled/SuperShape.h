@@ -115,6 +115,8 @@ public:
     // The fill bitmaps as the next paint uses them (built when stale).
     const QImage& GradientBitmap();
     const QImage& SolidBitmap();
+    // The printed gradient: a pixel per band, stretched over the band area.
+    const QImage& PrintedBands();
 
 protected:
     void Paint() override;
@@ -153,7 +155,7 @@ private:
         TColor a = 0, b = 0;
         int direction = -1;
     };
-    FillCache gradient_, solid_;
+    FillCache gradient_, solid_, printedBands_;
 };
 
 } // namespace pennaro

@@ -54,28 +54,6 @@ private slots:
         QCOMPARE(colours.size(), std::min(length, 256));
     }
 
-    void printedGradientLeavesOutEmptyBands()
-    {
-        RecordingPrintSurface s;
-        PrintGradientBands(s, clRed, clBlue, gdDown, 40, 100, QPoint(7, 9));
-        const auto fills = s.Of(QStringLiteral("fillrect"));
-        QCOMPARE(fills.size(), std::size_t(100)); // one per dot row, none empty
-        double y = 9;
-        for (const auto& f : fills) {
-            QCOMPARE(f.values[0], 7.0);
-            QCOMPARE(f.values[2], 47.0);
-            QCOMPARE(f.values[1], y); // bands meet without gaps or overlaps
-            y = f.values[3];
-        }
-        QCOMPARE(y, 109.0);
-        // Each fill has its band's brush before it, from red towards blue.
-        const auto brushes = s.Of(QStringLiteral("brush"));
-        QCOMPARE(brushes.size(), fills.size());
-        QCOMPARE(s.calls.front().op, QStringLiteral("brush"));
-        QVERIFY((int(brushes.front().values[0]) & 0xFF) >= 254);
-        QVERIFY((int(brushes.back().values[0]) >> 16) >= 254);
-    }
-
     void printedTilesOverlapByAHundredthOfAnInch()
     {
         RecordingPrintSurface s;

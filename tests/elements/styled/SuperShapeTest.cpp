@@ -492,13 +492,19 @@ private slots:
         QCOMPARE(polys[1].values[0], 881.0 + 600 - 150);
         QCOMPARE(polys[1].values[1], 48 * 6.25 + 1200 - 75);
         QCOMPARE(polys[0].values[0], polys[1].values[0] + 31); // shadow 5 px right: Trunc(146 * 6.25) - 881
-        // The gradient: band area a quarter inch taller than the element,
-        // offset to the element's dot corner less the margins.
-        const auto bands = r.Of(QStringLiteral("fillrect"));
-        QCOMPARE(bands.size(), std::size_t(256));
-        QCOMPARE(bands.front().values[0], 600.0 + 600 - 150);
-        QCOMPARE(bands.front().values[1], 300.0 + 1200 - 75);
-        QCOMPARE(bands.back().values[3] - bands.front().values[1], 601.0 + 150);
+        // The gradient: the 256 bands as one bitmap of a pixel per band,
+        // from the element's dot corner over an area a quarter inch taller
+        // than the element.
+        QVERIFY(r.Of(QStringLiteral("fillrect")).empty());
+        const auto bands = r.Of(QStringLiteral("stretch"));
+        QCOMPARE(bands.size(), std::size_t(1));
+        QCOMPARE(bands[0].values[0], (600.0 + 600) / 600);
+        QCOMPARE(bands[0].values[1], (300.0 + 1200) / 600);
+        QCOMPARE(bands[0].values[2], (600.0 + 600 + 601) / 600);
+        QCOMPARE(bands[0].values[3], (300.0 + 1200 + 601 + 150) / 600);
+        QCOMPARE(r.images.size(), std::size_t(1));
+        QCOMPARE(r.images[0].size(), QSize(1, 256));
+        QCOMPARE(r.images[0].pixel(0, 0), BuildGradientBitmap(1, 256, s->BackColor(), s->GradientToColor(), gdUp).pixel(0, 0));
         QCOMPARE(r.Of(QStringLiteral("endclip")).size(), std::size_t(1));
         // The outline pen: the outline width in hundredths of an inch.
         QCOMPARE(r.Of(QStringLiteral("pen")).back().values[2], -1.0);
@@ -562,7 +568,9 @@ private slots:
             objects.insert(c[10] + QLatin1Char(' ') + c[11]);
         }
         QVERIFY(lines.size() > 2);
-        QCOMPARE(objects.size(), 1); // the texture, stored once; the gradient is vector bands
+        // The texture and the gradient's bands, each stored once for the
+        // three cards.
+        QCOMPARE(objects.size(), 2);
         QProcess raster;
         raster.start(QStringLiteral("pdftoppm"),
                      {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QStringLiteral("1"),
