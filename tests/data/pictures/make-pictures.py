@@ -57,9 +57,10 @@ def source_rgba():
     return im
 
 
-def decode(who, picture, magick_format=None):
+def decode(who, picture, magick_format=None, magick_entry=None):
     if who == "magick":
         src = picture if magick_format is None else magick_format + ":" + picture
+        src += "" if magick_entry is None else "[%d]" % magick_entry
         return Image.open(io.BytesIO(run("convert", src, "-auto-orient", "PNG32:-")))
     if who == "pillow":
         return ImageOps.exif_transpose(Image.open(picture))
@@ -68,16 +69,16 @@ def decode(who, picture, magick_format=None):
     return Image.open(io.BytesIO(run(who, picture)))  # a netpbm reader
 
 
-def reference(picture, by="magick", check=("pillow",), magick_format=None, opaque=False):
+def reference(picture, by="magick", check=("pillow",), magick_format=None, opaque=False, magick_entry=None):
     """Writes what `by` decodes as the reference; every decoder in `check`
     must decode the same pixels."""
     name = os.path.basename(picture)
-    mine = decode(by, picture, magick_format).convert("RGBA")
+    mine = decode(by, picture, magick_format, magick_entry).convert("RGBA")
     if opaque:
         mine.putalpha(255)
     mine.save(out(name + ".ref.png"))
     for who in check:
-        theirs = decode(who, picture, magick_format).convert("RGBA")
+        theirs = decode(who, picture, magick_format, magick_entry).convert("RGBA")
         if list(mine.getdata()) != list(theirs.getdata()) or mine.size != theirs.size:
             sys.exit("%s and %s disagree on %s" % (by, who, name))
 
@@ -142,8 +143,11 @@ def tga():
     run("convert", rgba.tobytes() and tmp("rgba.png") if rgba.save(tmp("rgba.png")) is None else "", "-compress", "RLE",
         out("tga-32-rle-nofooter-im.tga"))
     # netpbm writes uncompressed and RLE true colour and colour-mapped files.
-    open(out("tga-24-rle-netpbm.tga"), "wb").write(run("ppmtotga", "-rgb", tmp("rgb.ppm")))
-    open(out("tga-8-cmap-raw-netpbm.tga"), "wb").write(run("ppmtotga", "-cmap", "-norle", tmp("p40.ppm")))
+    # (From standard input, so that no temporary file name lands in the
+    # files' image ID.)
+    rgb_ppm, p40_ppm = open(tmp("rgb.ppm"), "rb").read(), open(tmp("p40.ppm"), "rb").read()
+    open(out("tga-24-rle-netpbm.tga"), "wb").write(run("ppmtotga", "-rgb", stdin=rgb_ppm))
+    open(out("tga-8-cmap-raw-netpbm.tga"), "wb").write(run("ppmtotga", "-cmap", "-norle", stdin=p40_ppm))
     # 16 bits a pixel: no program here writes it; made from the 24-bit file
     # (5 bits a channel, top bit the attribute), raw and run-length coded.
     src = open(out("tga-24-raw-bottom.tga"), "rb").read()
@@ -251,9 +255,14 @@ def ico():
     source_palette(16).resize((32, 32), Image.NEAREST).save(tmp("p32.ppm"))
     source_palette(16).resize((16, 16), Image.NEAREST).save(tmp("p16s.ppm"))
     run("sh", "-c", "ppmtowinicon -output %s %s %s" % (out("ico-bmp-entries.ico"), tmp("p16s.ppm"), tmp("p32.ppm")))
+    # Pillow writes PNG entries.
+    big = source_rgba().resize((64, 64), Image.NEAREST)
+    big.save(out("ico-png-entries.ico"), sizes=[(16, 16), (64, 64), (32, 32)])
     # The largest entry is what the program shows.
-    run("convert", out("ico-three-sizes.ico") + "[1]", "PNG32:" + out("ico-three-sizes.ico.ref.png"))
-    run("convert", out("ico-bmp-entries.ico") + "[1]", "PNG32:" + out("ico-bmp-entries.ico.ref.png"))
+    reference(out("ico-three-sizes.ico"), check=[], magick_entry=1)
+    reference(out("ico-bmp-entries.ico"), check=[], magick_entry=1)
+    # Pillow opens an icon at its largest entry.
+    reference(out("ico-png-entries.ico"), by="pillow", check=[])
 
 
 def jpeg():
