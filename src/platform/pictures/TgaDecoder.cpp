@@ -97,10 +97,15 @@ DecodedPicture DecodeTga(QByteArrayView file)
     if (image.isNull())
         return Failure(OutOfMemory());
     const bool fromTop = descriptor & 0x20, fromRight = descriptor & 0x10;
-    auto put = [&](qint64 n, QRgb c) {
-        const qint64 r = n / width, x = n % width;
-        const int y = static_cast<int>(fromTop ? r : height - 1 - r);
-        reinterpret_cast<QRgb*>(image.scanLine(y))[fromRight ? width - 1 - x : x] = c;
+    // Pixels come in file order: along each row, row after row.
+    qint64 x = 0, r = 0;
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(fromTop ? 0 : height - 1)));
+    auto put = [&](qint64, QRgb c) {
+        line[fromRight ? width - 1 - x : x] = c;
+        if (++x == width && ++r < height) {
+            x = 0;
+            line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(fromTop ? r : height - 1 - r)));
+        }
     };
     const qint64 total = width * height;
     qint64 pos = dataAt;
