@@ -8,7 +8,7 @@ TEST_DIR ?= build-test
 
 .PHONY: all deps build run test fuzz bench install clean
 
-PICTURE_FUZZERS = bmp pcx tga ico jpg
+PICTURE_FUZZERS = bmp pcx tga ico jpg gif
 
 all: build
 
