@@ -149,8 +149,15 @@ private slots:
         const QByteArray bmp = Bytes(QStringLiteral("bmp-rle8.bmp"));
         const QImage want = DecodePictureFile(QStringLiteral("a.bmp"), bmp).image;
         QVERIFY(!want.isNull());
-        for (const char* name : {"a.DIB", "a.rle", "a.xyz"})
+        for (const char* name : {"a.DIB", "a.rle", "a.xyz", "a.jpg"})
             QCOMPARE(DecodePictureFile(QLatin1String(name), bmp).image, want);
+
+        // A PNG named as a JPEG or a GIF is read for what it is.
+        const QByteArray png = Bytes(QStringLiteral("tga-32-raw-top.tga.ref.png"));
+        const QImage ref = DecodePictureFile(QStringLiteral("a.png"), png).image;
+        QVERIFY(ref.hasAlphaChannel());
+        for (const char* name : {"a.jpg", "a.GIF", "a.jif"})
+            QCOMPARE(DecodePictureFile(QLatin1String(name), png).image, ref);
     }
 
     void refused_data()

@@ -26,8 +26,17 @@ DecodedPicture DecodeWithReader(QByteArrayView file, const QByteArray& format)
     QByteArray bytes = QByteArray::fromRawData(file.data(), file.size());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(format.isEmpty());
+    // A file named for one format that holds another (photographs saved from
+    // the web often are) is read for what it holds.
+    QByteArray use = format;
+    const QByteArray held = QImageReader::imageFormat(&buffer);
+    buffer.seek(0);
+    if (held == "bmp")
+        return DecodeBmp(file); // one bitmap decoder for every bitmap
+    if (!held.isEmpty())
+        use = held;
+    QImageReader reader(&buffer, use);
+    reader.setDecideFormatFromContent(use.isEmpty());
     // Photographs are shown the way up their camera recorded.
     reader.setAutoTransform(true);
     const QSize size = reader.size();
