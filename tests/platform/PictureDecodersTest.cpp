@@ -249,6 +249,24 @@ private slots:
         }
     }
 
+    // The fuzz targets' corpora, each file through its kind's decoder: inputs
+    // that once found a fault are kept there.
+    void fuzzCorpora()
+    {
+        const QDir root(qEnvironmentVariable("PENNARO_FUZZ_CORPUS") + QStringLiteral("/../corpus-pictures"));
+        const QStringList kinds = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(kinds.size() >= 5);
+        for (const QString& kind : kinds) {
+            const QDir dir(root.filePath(kind));
+            for (const QString& file : dir.entryList(QDir::Files)) {
+                QFile f(dir.filePath(file));
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const DecodedPicture got = DecodePictureFile(QStringLiteral("fuzz.") + kind, f.readAll());
+                QVERIFY2(got.ok() == got.error.isEmpty(), qPrintable(file));
+            }
+        }
+    }
+
     void jpegWrittenAtQualityAtomically()
     {
         const QImage picture = DecodePictureFile(QStringLiteral("a.tga"), Bytes(QStringLiteral("tga-24-rle-top.tga"))).image;

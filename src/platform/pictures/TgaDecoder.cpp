@@ -100,7 +100,7 @@ DecodedPicture DecodeTga(QByteArrayView file)
     // Pixels come in file order: along each row, row after row.
     qint64 x = 0, r = 0;
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(fromTop ? 0 : height - 1)));
-    auto put = [&](qint64, QRgb c) {
+    auto put = [&](QRgb c) {
         line[fromRight ? width - 1 - x : x] = c;
         if (++x == width && ++r < height) {
             x = 0;
@@ -111,7 +111,7 @@ DecodedPicture DecodeTga(QByteArrayView file)
     qint64 pos = dataAt;
     if (!rle) {
         for (qint64 n = 0; n < total; ++n, pos += pixelBytes)
-            put(n, colour(b.At(pos)));
+            put(colour(b.At(pos)));
     } else {
         // Packets may run on from one row into the next.
         for (qint64 n = 0; n < total;) {
@@ -123,13 +123,14 @@ DecodedPicture DecodeTga(QByteArrayView file)
                 const QRgb c = colour(b.At(pos));
                 pos += pixelBytes;
                 for (qint64 i = 0; i < count; ++i)
-                    put(n++, c);
+                    put(c);
             } else {
                 if (!b.Has(pos, count * pixelBytes))
                     return Failure(CutShort());
                 for (qint64 i = 0; i < count; ++i, pos += pixelBytes)
-                    put(n++, colour(b.At(pos)));
+                    put(colour(b.At(pos)));
             }
+            n += count;
         }
     }
     return DecodedPicture{image, QString()};
