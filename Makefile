@@ -60,8 +60,8 @@ fuzz: deps
 	  build-fuzz/bin/profile_file_fuzzer build-fuzz/corpus-ini fuzz/corpus-ini -max_total_time=$${FUZZ_SECONDS:-60}
 	for k in $(PICTURE_FUZZERS); do \
 	  mkdir -p build-fuzz/corpus-pictures-$$k && \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen \
-	    build-fuzz/bin/picture_$${k}_fuzzer build-fuzz/corpus-pictures-$$k fuzz/corpus-pictures/$$k \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  QT_QPA_PLATFORM=offscreen build-fuzz/bin/picture_$${k}_fuzzer build-fuzz/corpus-pictures-$$k fuzz/corpus-pictures/$$k \
 	    -max_total_time=$${FUZZ_SECONDS:-60} || exit 1; \
 	done
 

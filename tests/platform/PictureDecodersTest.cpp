@@ -160,6 +160,22 @@ private slots:
             QCOMPARE(DecodePictureFile(QLatin1String(name), png).image, ref);
     }
 
+    // Masks of any width, a full 32 bits included, and with holes.
+    void bitFieldMasks()
+    {
+        QByteArray b = Bitmap(2, 1, 32, 3, 12 + 8);
+        Put32(b, 10, 14 + 40 + 12);
+        Put32(b, 54, 0xFFFFFFFF);
+        Put32(b, 58, 0x0000F000);
+        Put32(b, 62, 0x00000505);
+        Put32(b, 66, 0x80000000);
+        Put32(b, 70, 0x0000F505);
+        const DecodedPicture got = DecodePictureFile(QStringLiteral("a.bmp"), b);
+        QVERIFY2(got.ok(), qPrintable(got.error));
+        QCOMPARE(got.image.pixel(0, 0), qRgb(0x80, 0, 0));
+        QCOMPARE(got.image.pixel(1, 0), qRgb(0, 255, 255));
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("name");

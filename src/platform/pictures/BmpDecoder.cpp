@@ -40,7 +40,7 @@ struct Mask {
     {
         const std::uint32_t v = (pixel & mask) >> shift;
         const int width = std::popcount(max);
-        if (max != (std::uint32_t(1) << width) - 1 || width == 0)
+        if (max != (std::uint64_t(1) << width) - 1 || width == 0)
             return Scale(v, max); // holes in the mask
         if (width >= 8)
             return v >> (width - 8);
