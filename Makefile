@@ -8,6 +8,8 @@ TEST_DIR ?= build-test
 
 .PHONY: all deps build run test fuzz bench install clean
 
+PICTURE_FUZZERS = bmp pcx tga ico jpg gif
+
 all: build
 
 deps:
@@ -25,6 +27,7 @@ run: build
 	  echo "  $(BUILD_DIR)/bin/pennaro-batch render DESIGN.PNR card.png --zoom 2"; \
 	  echo "  $(BUILD_DIR)/bin/pennaro-batch resave IN.PNR OUT.PNR"; \
 	  echo "  $(BUILD_DIR)/bin/pennaro-batch print DESIGN.PNR cards.pdf --sheets 2"; \
+	  echo "  $(BUILD_DIR)/bin/pennaro-batch picture PICTURE.PCX picture.png"; \
 	else \
 	  $(BUILD_DIR)/bin/pennaro $(ARGS); \
 	fi
@@ -45,22 +48,30 @@ install: deps
 	-update-desktop-database $(PREFIX)/share/applications 2>/dev/null
 
 # Coverage-guided fuzzing of the readers of outside data (clang's libFuzzer):
-# the design-file reader, then the settings file, FUZZ_SECONDS each.
+# the design-file reader, the settings file, then each picture decoder,
+# FUZZ_SECONDS each.
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DPENNARO_FUZZ=ON -DPENNARO_TESTS=OFF
-	cmake --build build-fuzz -j$(JOBS) --target design_reader_fuzzer profile_file_fuzzer
+	cmake --build build-fuzz -j$(JOBS) --target design_reader_fuzzer profile_file_fuzzer $(PICTURE_FUZZERS:%=picture_%_fuzzer)
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-ini
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen \
 	  build-fuzz/bin/design_reader_fuzzer build-fuzz/corpus fuzz/corpus -dict=fuzz/design.dict -max_total_time=$${FUZZ_SECONDS:-60}
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen \
 	  build-fuzz/bin/profile_file_fuzzer build-fuzz/corpus-ini fuzz/corpus-ini -max_total_time=$${FUZZ_SECONDS:-60}
+	for k in $(PICTURE_FUZZERS); do \
+	  mkdir -p build-fuzz/corpus-pictures-$$k && \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  QT_QPA_PLATFORM=offscreen build-fuzz/bin/picture_$${k}_fuzzer build-fuzz/corpus-pictures-$$k fuzz/corpus-pictures/$$k \
+	    -max_total_time=$${FUZZ_SECONDS:-60} || exit 1; \
+	done
 
 # Benchmarks of the hot paths, in a release build.
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENNARO_BENCH=ON -DPENNARO_TESTS=OFF
-	cmake --build build-bench -j$(JOBS) --target pennaro_bench pennaro_print_bench
+	cmake --build build-bench -j$(JOBS) --target pennaro_bench pennaro_print_bench pennaro_picture_bench
 	build-bench/bin/pennaro_bench
 	build-bench/bin/pennaro_print_bench
+	build-bench/bin/pennaro_picture_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) build-fuzz build-bench

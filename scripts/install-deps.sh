@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   cups printer-driver-cups-pdf
   xvfb xauth
+  imagemagick netpbm python3-pil
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "files/StreamDump.h"
 #include "platform/FileAccess.h"
 #include "platform/Numeric.h"
+#include "platform/PictureFiles.h"
 #include "printengine/ReportPrinter.h"
 #include "printing/CardSheetRun.h"
 #include "printing/PredefinedLayouts.h"
@@ -36,7 +37,8 @@ const char* kUsage =
     "       pennaro-batch resave IN OUT\n"
     "       pennaro-batch render IN OUT.png [--zoom Z] [--size WxH]\n"
     "       pennaro-batch print IN OUT.pdf [--sheets N] [--positions LIST] [--outline]\n"
-    "                     [--layout K] [--nudges TOP,LEFT,VSPACE,HSPACE]\n";
+    "                     [--layout K] [--nudges TOP,LEFT,VSPACE,HSPACE]\n"
+    "       pennaro-batch picture IN OUT.png\n";
 
 QByteArray ReadWholeFile(const QString& fileName)
 {
@@ -88,6 +90,35 @@ int Resave(const QStringList& args)
     return 0;
 }
 
+QByteArray PngBytes(const QImage& image, const QString& fileName)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        throw filer_errors::CreateError(fileName, writer.errorString());
+    return png;
+}
+
+// A picture file decoded as the picture browsers decode it, written as PNG;
+// prints WIDTHxHEIGHT.
+int Picture(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (SameFile(args[1], args[2])) {
+        err << "pennaro-batch: the output file " << args[2] << " is the picture itself\n";
+        return 2;
+    }
+    const DecodedPicture picture = LoadPictureFile(args[1]);
+    if (!picture.ok()) {
+        err << "pennaro-batch: cannot read the picture " << args[1] << ": " << picture.error << "\n";
+        return 2;
+    }
+    WriteFileOrThrow(args[2], PngBytes(picture.image, args[2]));
+    out << picture.image.width() << 'x' << picture.image.height() << '\n';
+    return 0;
+}
+
 int Render(const QStringList& args, QTextStream& err)
 {
     double zoom = 1.0;
@@ -122,13 +153,7 @@ int Render(const QStringList& args, QTextStream& err)
     OffscreenPanel& panel = design.panel;
     panel.SetScale(static_cast<float>(zoom));
     const QImage image = panel.RenderCard(QSize(Round(width * zoom), Round(height * zoom)));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        throw filer_errors::CreateError(args[2], writer.errorString());
-    WriteFileOrThrow(args[2], png);
+    WriteFileOrThrow(args[2], PngBytes(image, args[2]));
     return 0;
 }
 
@@ -229,7 +254,8 @@ int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const bool usageOk = (command == QLatin1String("dump") && args.size() == 2) ||
                          (command == QLatin1String("resave") && args.size() == 3) ||
                          (command == QLatin1String("render") && args.size() >= 3) ||
-                         (command == QLatin1String("print") && args.size() >= 3);
+                         (command == QLatin1String("print") && args.size() >= 3) ||
+                         (command == QLatin1String("picture") && args.size() == 3);
     if (!usageOk) {
         err << kUsage;
         return 1;
@@ -241,6 +267,8 @@ int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return Resave(args);
         if (command == QLatin1String("print"))
             return Print(args, err);
+        if (command == QLatin1String("picture"))
+            return Picture(args, out, err);
         return Render(args, err);
     } catch (const Exception& e) {
         err << e.Message() << '\n';

@@ -285,6 +285,36 @@ private slots:
         QVERIFY(!ink(4.0, 10.75)); // below the last row
     }
 
+    // A picture decoded as the browsers decode it, written as PNG with its
+    // size printed; a damaged or hostile one ends with its reason and status 2.
+    void pictureDecodesToPng()
+    {
+        const QString png = dir.filePath(QStringLiteral("picture.png"));
+        const Run r = Batch({QStringLiteral("picture"), Data("pictures/pcx-1bit-4planes.pcx"), png});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("21x9\n"));
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_ARGB32),
+                 QImage(Data("pictures/pcx-1bit-4planes.pcx.ref.png")).convertToFormat(QImage::Format_ARGB32));
+
+        const QString cut = dir.filePath(QStringLiteral("cut.tga"));
+        QFile f(cut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ReadFile(Data("pictures/tga-32-rle-bottom.tga")).left(300));
+        f.close();
+        const QString out = dir.filePath(QStringLiteral("never.png"));
+        const Run damaged = Batch({QStringLiteral("picture"), cut, out});
+        QCOMPARE(damaged.status, 2);
+        QVERIFY2(damaged.err.contains(QLatin1String("cut short")), qPrintable(damaged.err));
+        QVERIFY(!QFile::exists(out));
+        const Run missing = Batch({QStringLiteral("picture"), dir.filePath(QStringLiteral("none.jpg")), out});
+        QCOMPARE(missing.status, 2);
+        QVERIFY(!missing.err.isEmpty());
+        const Run over = Batch({QStringLiteral("picture"), cut, cut});
+        QCOMPARE(over.status, 2);
+        QCOMPARE(ReadFile(cut).size(), 300);
+        QCOMPARE(Batch({QStringLiteral("picture"), cut}).status, 1);
+    }
+
     void unreadableFilesEndWithTheirMessage()
     {
         const QString missing = dir.filePath(QStringLiteral("missing.pnr"));
