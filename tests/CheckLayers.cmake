@@ -13,6 +13,7 @@ endif()
 set(UNIT_PATTERNS
   "^platform/" platform
   "^files/" files
+  "^richtext/" richtext
   "^elements/text/" text_elements
   "^elements/" elements
   "^controls/" controls
