@@ -246,7 +246,7 @@ public:
         pos_ = pos + 1; // past the opening brace, which LooksLikeRtf saw
         stack_.reserve(32);
         stack_.push_back(GroupState{});
-        while (pos_ < in_.size() && !stack_.empty()) {
+        while (pos_ < in_.size() && !done_) {
             const char c = in_[pos_];
             if (c == '{') {
                 ++pos_;
@@ -273,8 +273,6 @@ public:
                 TextByte(c);
             }
         }
-        if (stack_.empty())
-            stack_.push_back(GroupState{});
         Finish();
         return RtfReadResult{true, QString()};
     }
@@ -305,7 +303,12 @@ private:
         const Dest closing = State().dest;
         if (closing == Dest::FontTable)
             CommitFont();
-        stack_.pop_back();
+        // The document's own group ends the document; what it set last
+        // still holds for its last paragraph.
+        if (stack_.size() == 1)
+            done_ = true;
+        else
+            stack_.pop_back();
     }
 
     void ControlWord()
@@ -593,6 +596,8 @@ private:
         else if (fontCharset_ >= 0)
             codePage = CodePageOfCharset(fontCharset_, codePage_);
         QString name = fontName_ + decoders_.Decode(fontBytes_, FontCodePage());
+        // A face name is one line of printable characters.
+        name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char(';'); });
         name = name.trimmed();
         FontEntry entry;
         entry.symbols = SymbolMapForFace(name);
@@ -622,19 +627,26 @@ private:
         }
         const int font = runProps_.font < 0 ? defaultFont_ : runProps_.font;
         const auto it = fonts_.constFind(font);
-        if (it != fonts_.constEnd() && it->symbols != nullptr) {
-            // A pictogram face's codes become the characters they stand for.
-            for (const QChar ch : text) {
-                const char32_t mapped = it->symbols->Lookup(ch.unicode());
-                if (mapped != 0)
-                    run_ += QString::fromUcs4(&mapped, 1);
-                else
-                    run_ += ch;
+        const SymbolMap* symbols = it != fonts_.constEnd() ? it->symbols : nullptr;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            // Control characters and embedded objects show nothing; a
+            // paragraph separator inside text would split the paragraph
+            // where the document has a line break.
+            if ((u < 0x20 && u != '\t') || u == 0x7F || u == QChar::ObjectReplacementCharacter)
+                continue;
+            if (u == QChar::ParagraphSeparator) {
+                run_ += QChar(QChar::LineSeparator);
+                continue;
             }
-        } else {
-            run_ += text;
+            // A pictogram face's codes become the characters they stand for.
+            const char32_t mapped = symbols != nullptr ? symbols->Lookup(u) : 0;
+            if (mapped != 0)
+                run_ += QString::fromUcs4(&mapped, 1);
+            else
+                run_ += ch;
+            afterParagraph_ = false;
         }
-        afterParagraph_ = false;
     }
 
     QTextCharFormat FormatFor(const CharProps& p)
@@ -735,6 +747,7 @@ private:
     QTextCursor cursor_;
     qsizetype pos_ = 0;
     std::vector<GroupState> stack_;
+    bool done_ = false;
     int skip_ = 0;
 
     int codePage_ = 1252;

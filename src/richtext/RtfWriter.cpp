@@ -20,8 +20,13 @@ public:
     QByteArray Run()
     {
         // The tables come first in the file, so the body is written first.
-        for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next())
+        for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
+            // An empty paragraph without a mark after the last mark is no
+            // paragraph at all: the document simply ends there.
+            if (!block.next().isValid() && block != doc_.begin() && block.length() <= 1 && RichOpenEnd(doc_))
+                break;
             Block(block);
+        }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         if (fonts_.empty())
             FontIndex(QStringLiteral("Arial"));

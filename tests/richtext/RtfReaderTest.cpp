@@ -238,6 +238,8 @@ void RtfReaderTest::codePagesAndUnicode_data()
     QTest::newRow("binary data is no text") << QByteArray("{\\rtf1 X{\\pict\\bin4 }}{ }Y}") << QStringLiteral("XY");
     QTest::newRow("line, tab and paragraph ends")
         << QByteArray("{\\rtf1 a\\line b\\tab c\\par\\par d\\\n e}") << QStringLiteral("a\nb\tc\n\nd\n e");
+    QTest::newRow("control characters and objects show nothing")
+        << QByteArray(R"({\rtf1\uc0 a\u1\u8233 c\u65532 d\'07})") << QStringLiteral("a\ncd");
     QTest::newRow("table cells") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 \intbl A\cell B\cell\row C\par})")
                                  << QStringLiteral("A\tB\nC\n");
 }
