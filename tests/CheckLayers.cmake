@@ -15,6 +15,7 @@ set(UNIT_PATTERNS
   "^files/" files
   "^richtext/" richtext
   "^elements/text/" text_elements
+  "^elements/richtext/" rich_element
   "^elements/" elements
   "^controls/" controls
   "^design/ElementClasses\\." element_classes

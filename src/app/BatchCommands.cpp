@@ -72,6 +72,9 @@ struct BatchDesign {
     BatchDesign(const QString& path, bool keepNames, int width = kCardWidth, int height = kCardHeight)
         : panel(width, height)
     {
+        // Rich text paints through the master engine, as in the window.
+        auto* master = new TRichTextEngine(&owner);
+        master->SetName(QString::fromLatin1(kMasterRichTextName));
         doc.SetKeepStoredNames(keepNames);
         doc.Load(path);
     }

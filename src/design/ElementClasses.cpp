@@ -3,6 +3,7 @@
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
 #include "elements/graphics/Glshapes.h"
+#include "elements/richtext/Grichtext.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
@@ -22,7 +23,8 @@ void RegisterElementClasses()
     r.Register(TGBusinessCardLabel::StaticClass());
     r.Register(TGSymbolLabel::StaticClass());
     r.Register(TGMultiLineLabel::StaticClass());
-    // The styled shape, rich text and styled text join here.
+    // The styled shape and styled text join around the rich text.
+    r.Register(TGPRichBaseLabel::StaticClass());
     r.Register(TGPCircleText::StaticClass());
 }
 

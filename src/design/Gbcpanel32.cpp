@@ -3,6 +3,7 @@
 #include "ElementClasses.h"
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
+#include "elements/richtext/Grichtext.h"
 #include "elements/text/Gcircletext.h"
 #include "elements/text/Glabel.h"
 #include "elements/text/Gmultiline.h"
@@ -51,6 +52,7 @@ bool TGBusinessCardPanel32::CanCreate(TLPanelState state)
     case psEllipse:
     case psRoundRectangle:
     case psLine:
+    case psRichLabel:
     case psCircleText: return true;
     default: return false;
     }
@@ -111,6 +113,21 @@ void TGBusinessCardPanel32::CreateElement(QRect r)
         pennaro::SetScreenCursor(crDefault);
         SetPanelState(psPointing);
         e->ShowCircleTextProperties();
+        break;
+    }
+    case psRichLabel: {
+        auto* e = new TGPRichBaseLabel(ElementOwner());
+        // Without the window's master engine the element cannot exist.
+        try {
+            e->Loaded();
+        } catch (...) {
+            delete e;
+            throw;
+        }
+        AddNewElement(e, box);
+        pennaro::SetScreenCursor(crDefault);
+        SetPanelState(psPointing);
+        e->EditRichText();
         break;
     }
     case psLine: {

@@ -172,11 +172,11 @@ private:
                 out += "\\tab ";
             } else if (body && (u == QChar::LineSeparator || u == '\n' || u == '\r' || u == QChar::ParagraphSeparator)) {
                 out += "\\line ";
-            } else if (u == 0x00A0) {
+            } else if (body && u == 0x00A0) {
                 out += "\\~";
-            } else if (u == 0x00AD) {
+            } else if (body && u == 0x00AD) {
                 out += "\\-";
-            } else if (u == 0x2011) {
+            } else if (body && u == 0x2011) {
                 out += "\\_";
             } else if (u < 0x20 || u == 0x7F || u == QChar::ObjectReplacementCharacter) {
                 // control characters and embedded objects have no text
