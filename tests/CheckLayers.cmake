@@ -13,8 +13,10 @@ endif()
 set(UNIT_PATTERNS
   "^platform/" platform
   "^files/" files
+  "^richtext/" richtext
   "^elements/text/" text_elements
   "^elements/styled/" styled_elements
+  "^elements/richtext/" rich_element
   "^elements/" elements
   "^controls/" controls
   "^design/ElementClasses\\." element_classes

@@ -16,11 +16,19 @@
 #include "printengine/ReportPrinter.h"
 #include "printing/CardSheetRun.h"
 #include "printing/PredefinedLayouts.h"
+#include "richtext/RichFormat.h"
+#include "richtext/RichTextEngine.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QImageWriter>
+#include <QPainter>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 namespace pennaro {
 
@@ -38,7 +46,8 @@ const char* kUsage =
     "       pennaro-batch render IN OUT.png [--zoom Z] [--size WxH]\n"
     "       pennaro-batch print IN OUT.pdf [--sheets N] [--positions LIST] [--outline]\n"
     "                     [--layout K] [--nudges TOP,LEFT,VSPACE,HSPACE]\n"
-    "       pennaro-batch picture IN OUT.png\n";
+    "       pennaro-batch picture IN OUT.png\n"
+    "       pennaro-batch rtf IN.rtf OUT.png|OUT.txt|OUT.rtf [--width PIXELS]\n";
 
 QByteArray ReadWholeFile(const QString& fileName)
 {
@@ -65,6 +74,9 @@ struct BatchDesign {
     BatchDesign(const QString& path, bool keepNames, int width = kCardWidth, int height = kCardHeight)
         : panel(width, height)
     {
+        // Rich text paints through the master engine, as in the window.
+        auto* master = new TRichTextEngine(&owner);
+        master->SetName(QString::fromLatin1(kMasterRichTextName));
         doc.SetKeepStoredNames(keepNames);
         doc.Load(path);
     }
@@ -245,6 +257,80 @@ int Print(const QStringList& args, QTextStream& err)
     return 0;
 }
 
+QByteArray EncodePng(const QImage& image, const QString& fileName)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        throw filer_errors::CreateError(fileName, writer.errorString());
+    return png;
+}
+
+// What the rich text engine makes of an RTF document: its rendering at a
+// width, its text, or our writer's RTF of it.
+int Rtf(const QStringList& args, QTextStream& err)
+{
+    constexpr qint64 kMaxRtfBytes = qint64(64) << 20;
+    constexpr int kMaxWidth = 10000;
+    constexpr int kMaxHeight = 30000;
+    int width = 600;
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        bool ok = false;
+        if (args[i] == QLatin1String("--width") && i + 1 < args.size()) {
+            width = args[++i].toInt(&ok);
+            if (!ok || width <= 0 || width > kMaxWidth) {
+                err << "pennaro-batch: --width takes a number of pixels from 1 to " << kMaxWidth << "\n";
+                return 1;
+            }
+        } else {
+            err << kUsage;
+            return 1;
+        }
+    }
+    const QString kind = QFileInfo(args[2]).suffix().toLower();
+    if (kind != QLatin1String("png") && kind != QLatin1String("txt") && kind != QLatin1String("rtf")) {
+        err << "pennaro-batch: the output of rtf is a .png, .txt or .rtf file\n";
+        return 1;
+    }
+    if (RefuseOutputOverInput(args, err))
+        return 2;
+    const ReadResult read = ReadRegularFile(args[1], kMaxRtfBytes);
+    if (!read.ok) {
+        err << "pennaro-batch: cannot read " << args[1] << ": " << read.reason << '\n';
+        return 2;
+    }
+    QTextDocument doc;
+    const RtfReadResult rtf = ReadRtf(read.bytes, doc);
+    if (!rtf.ok) {
+        err << "pennaro-batch: " << args[1] << " cannot be read as RTF: " << rtf.error << '\n';
+        return 2;
+    }
+    QByteArray bytes;
+    if (kind == QLatin1String("txt")) {
+        bytes = RichPlainText(doc).toUtf8();
+    } else if (kind == QLatin1String("rtf")) {
+        bytes = WriteRtf(doc);
+    } else {
+        TRichPage page;
+        page.Width = PixelsToTwips(width);
+        LayOutForPage(doc, page, true);
+        const int height = std::clamp(static_cast<int>(std::ceil(doc.size().height())), 1, kMaxHeight);
+        page.Height = PixelsToTwips(height);
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            PaintFirstPage(painter, doc, page, 100, image.rect());
+        }
+        bytes = EncodePng(image, args[2]);
+    }
+    WriteFileOrThrow(args[2], bytes);
+    return 0;
+}
+
 } // namespace
 
 int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -255,7 +341,8 @@ int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                          (command == QLatin1String("resave") && args.size() == 3) ||
                          (command == QLatin1String("render") && args.size() >= 3) ||
                          (command == QLatin1String("print") && args.size() >= 3) ||
-                         (command == QLatin1String("picture") && args.size() == 3);
+                         (command == QLatin1String("picture") && args.size() == 3) ||
+                         (command == QLatin1String("rtf") && args.size() >= 3);
     if (!usageOk) {
         err << kUsage;
         return 1;
@@ -269,6 +356,8 @@ int RunBatchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return Print(args, err);
         if (command == QLatin1String("picture"))
             return Picture(args, out, err);
+        if (command == QLatin1String("rtf"))
+            return Rtf(args, err);
         return Render(args, err);
     } catch (const Exception& e) {
         err << e.Message() << '\n';

@@ -29,6 +29,7 @@
 #include "printing/Printlbl.h"
 #include "printing/Selectsl.h"
 #include "printing/Warnbot.h"
+#include "richtext/RichTextEngine.h"
 #include "printengine/ReportFiler.h"
 #include "printengine/ReportPrinter.h"
 
@@ -118,6 +119,10 @@ TMainScreen::TMainScreen(QWidget* parent) : QMainWindow(parent)
     scrollBox_->setBackgroundRole(QPalette::Button);
     scrollContents_ = new QWidget;
     scrollContents_->installEventFilter(this);
+    // The hidden rich text engine that every rich text element paints
+    // through.
+    auto* master = new TRichTextEngine(&owner_);
+    master->SetName(QString::fromLatin1(kMasterRichTextName));
     BusinessCardPanel = new TGBusinessCardPanel32(&owner_, scrollContents_);
     BusinessCardPanel->setObjectName(QStringLiteral("BusinessCardPanel"));
     BusinessCardPanel->move(10, 8);

@@ -3,6 +3,7 @@
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
 #include "elements/graphics/Glshapes.h"
+#include "elements/richtext/Grichtext.h"
 #include "elements/styled/Gsupertext.h"
 #include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
@@ -25,7 +26,7 @@ void RegisterElementClasses()
     r.Register(TGSymbolLabel::StaticClass());
     r.Register(TGMultiLineLabel::StaticClass());
     r.Register(TSuperShape::StaticClass());
-    // The rich text joins here.
+    r.Register(TGPRichBaseLabel::StaticClass());
     r.Register(TGSuperText::StaticClass());
     r.Register(TGPCircleText::StaticClass());
 }

@@ -3,6 +3,7 @@
 #include "ElementClasses.h"
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
+#include "elements/richtext/Grichtext.h"
 #include "elements/styled/Gsupertext.h"
 #include "elements/styled/SuperShape.h"
 #include "elements/text/Gcircletext.h"
@@ -55,6 +56,7 @@ bool TGBusinessCardPanel32::CanCreate(TLPanelState state)
     case psLine:
     case psSuperShape:
     case psSuperText:
+    case psRichLabel:
     case psCircleText: return true;
     default: return false;
     }
@@ -133,6 +135,21 @@ void TGBusinessCardPanel32::CreateElement(QRect r)
         pennaro::SetScreenCursor(crDefault);
         SetPanelState(psPointing);
         e->ShowProperties();
+        break;
+    }
+    case psRichLabel: {
+        auto* e = new TGPRichBaseLabel(ElementOwner());
+        // Without the window's master engine the element cannot exist.
+        try {
+            e->Loaded();
+        } catch (...) {
+            delete e;
+            throw;
+        }
+        AddNewElement(e, box);
+        pennaro::SetScreenCursor(crDefault);
+        SetPanelState(psPointing);
+        e->EditRichText();
         break;
     }
     case psLine: {

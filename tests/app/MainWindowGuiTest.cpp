@@ -192,7 +192,7 @@ private slots:
         for (QAction* a : w->findChild<QToolBar*>(QStringLiteral("ToolBar"))->actions()) {
             if (!a->isCheckable() || !a->data().isValid())
                 continue;
-            const bool missing = QStringList{"DrawImageButton", "DrawRichText"}
+            const bool missing = QStringList{"DrawImageButton"}
                                      .contains(a->objectName());
             QVERIFY2(a->isEnabled() == !missing, qPrintable(a->objectName()));
             QVERIFY2(a->toolTip().contains(QLatin1String("not available yet")) == missing,
