@@ -1,5 +1,6 @@
 // Painting a busy card and loading and saving a large design.
 
+#include "StripedTile.h"
 #include "design/Gbcpanel32.h"
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
@@ -155,12 +156,8 @@ void AddTextArt(TGBusinessCardPanel32& panel, TComponent& owner)
 void AddStyledShapes(TGBusinessCardPanel32& panel, TComponent& owner)
 {
     QRandomGenerator rng(13);
-    QImage tile(16, 16, QImage::Format_RGB32);
-    tile.fill(QColor(40, 120, 200));
-    for (int i = 0; i < 16; ++i)
-        tile.setPixel(i, 15 - i, qRgb(240, 240, 255));
     TTextureBitmap texture;
-    texture.SetImage(tile);
+    texture.SetImage(StripedTile());
     static const TSuperShape::TSurfaceType kSurfaces[] = {TSuperShape::stGradientFill, TSuperShape::stBrushImage,
                                                           TSuperShape::stBrushPattern};
     for (int i = 0; i < 100; ++i) {

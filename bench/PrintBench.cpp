@@ -2,6 +2,7 @@
 // shops script it: time per run, the PDF's size and the printing process's
 // peak memory for 1, 10 and 100 sheets of ten cards.
 
+#include "StripedTile.h"
 #include "design/Gbcpanel32.h"
 #include "elements/graphics/Gbcshape.h"
 #include "elements/graphics/Glines.h"
@@ -100,12 +101,8 @@ void WriteDesign()
     auto* star = new TSuperShape(&owner); // a gradient star, as the tool makes it
     star->SetShadowOrient(TSuperShape::soLowerRight);
     add(star, QRect(290, 8, 36, 36));
-    QImage tile(16, 16, QImage::Format_RGB32);
-    tile.fill(QColor(40, 120, 200));
-    for (int i = 0; i < 16; ++i)
-        tile.setPixel(i, 15 - i, qRgb(240, 240, 255));
     TTextureBitmap texture;
-    texture.SetImage(tile);
+    texture.SetImage(StripedTile());
     auto* badge = new TSuperShape(&owner);
     badge->SetShape(TSuperShape::gstRoundRect);
     badge->SetSurfaceType(TSuperShape::stBrushImage);

@@ -257,17 +257,6 @@ int Print(const QStringList& args, QTextStream& err)
     return 0;
 }
 
-QByteArray EncodePng(const QImage& image, const QString& fileName)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        throw filer_errors::CreateError(fileName, writer.errorString());
-    return png;
-}
-
 // What the rich text engine makes of an RTF document: its rendering at a
 // width, its text, or our writer's RTF of it.
 int Rtf(const QStringList& args, QTextStream& err)
@@ -325,7 +314,7 @@ int Rtf(const QStringList& args, QTextStream& err)
             painter.setRenderHint(QPainter::TextAntialiasing);
             PaintFirstPage(painter, doc, page, 100, image.rect());
         }
-        bytes = EncodePng(image, args[2]);
+        bytes = PngBytes(image, args[2]);
     }
     WriteFileOrThrow(args[2], bytes);
     return 0;

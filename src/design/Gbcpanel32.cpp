@@ -62,6 +62,12 @@ bool TGBusinessCardPanel32::CanCreate(TLPanelState state)
     }
 }
 
+void TGBusinessCardPanel32::EndTool()
+{
+    pennaro::SetScreenCursor(crDefault);
+    SetPanelState(psPointing);
+}
+
 void TGBusinessCardPanel32::CreateElement(QRect r)
 {
     // r: left, top and the dragged size.
@@ -111,47 +117,15 @@ void TGBusinessCardPanel32::CreateElement(QRect r)
         break;
     }
     case psCircleText: {
-        auto* e = new TGPCircleText(ElementOwner());
-        e->Loaded();
-        AddNewElement(e, box);
-        pennaro::SetScreenCursor(crDefault);
-        SetPanelState(psPointing);
+        auto* e = PlaceThenPoint(new TGPCircleText(ElementOwner()), box);
         e->ShowCircleTextProperties();
         break;
     }
-    case psSuperShape: {
-        auto* e = new TSuperShape(ElementOwner());
-        e->Loaded();
-        AddNewElement(e, box);
-        pennaro::SetScreenCursor(crDefault);
-        SetPanelState(psPointing);
-        e->ShowProperties();
-        break;
-    }
-    case psSuperText: {
-        auto* e = new TGSuperText(ElementOwner());
-        e->Loaded();
-        AddNewElement(e, box);
-        pennaro::SetScreenCursor(crDefault);
-        SetPanelState(psPointing);
-        e->ShowProperties();
-        break;
-    }
-    case psRichLabel: {
-        auto* e = new TGPRichBaseLabel(ElementOwner());
-        // Without the window's master engine the element cannot exist.
-        try {
-            e->Loaded();
-        } catch (...) {
-            delete e;
-            throw;
-        }
-        AddNewElement(e, box);
-        pennaro::SetScreenCursor(crDefault);
-        SetPanelState(psPointing);
-        e->EditRichText();
-        break;
-    }
+    case psSuperShape: PlaceThenPoint(new TSuperShape(ElementOwner()), box)->ShowProperties(); break;
+    case psSuperText: PlaceThenPoint(new TGSuperText(ElementOwner()), box)->ShowProperties(); break;
+    // Without the window's master engine a rich text element cannot exist:
+    // its Loaded throws and the element goes.
+    case psRichLabel: PlaceThenPoint(new TGPRichBaseLabel(ElementOwner()), box)->EditRichText(); break;
     case psLine: {
         auto* e = new TGLineShape(ElementOwner());
         e->SetLineStyle(stVertical);

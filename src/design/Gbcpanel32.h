@@ -5,6 +5,7 @@
 #include "Gbasepnl.h"
 
 #include <array>
+#include <memory>
 
 namespace pennaro {
 
@@ -36,6 +37,20 @@ public:
     bool HasStyledElements() const;
 
 private:
+    // Places the new element of a tool that opens a dialog at once; the
+    // panel is back on the pointer before the dialog opens. An element whose
+    // Loaded throws is not kept.
+    template <class E>
+    E* PlaceThenPoint(E* e, QRect box)
+    {
+        std::unique_ptr<E> owned(e);
+        e->Loaded();
+        AddNewElement(owned.release(), box);
+        EndTool();
+        return e;
+    }
+    void EndTool();
+
     TLPanelState panelState_ = psPointing;
 };
 
