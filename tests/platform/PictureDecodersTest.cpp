@@ -279,6 +279,7 @@ private slots:
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 const DecodedPicture got = DecodePictureFile(QStringLiteral("fuzz.") + kind, f.readAll());
                 QVERIFY2(got.ok() == got.error.isEmpty(), qPrintable(file));
+                QVERIFY2(got.image.width() <= kMaxPictureSide && got.image.height() <= kMaxPictureSide, qPrintable(file));
             }
         }
     }

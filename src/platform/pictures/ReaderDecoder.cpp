@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace pennaro {
 
 using namespace picture_decoding;
@@ -44,13 +46,25 @@ DecodedPicture DecodeWithReader(QByteArrayView file, const QByteArray& format)
         return Failure(reader.canRead() ? QStringLiteral("the picture's size cannot be read")
                                         : QStringLiteral("the file is no picture that can be read"));
     const QByteArray actual = reader.format();
-    const QString why = CheckClaimedSize(size.width(), size.height(), file.size(), PixelsPerByte(actual));
+    // A GIF's reader reports its first frame's size but allocates the
+    // picture at the size of the screen the header claims.
+    qint64 width = size.width(), height = size.height();
+    if (actual == "gif" && file.size() >= 10) {
+        const Bytes b(file);
+        width = std::max<qint64>(width, b.U16(6));
+        height = std::max<qint64>(height, b.U16(8));
+    }
+    QString why = CheckClaimedSize(width, height, file.size(), PixelsPerByte(actual));
     if (!why.isEmpty())
         return Failure(why);
     reader.setAllocationLimit(static_cast<int>(qint64(kMaxPictureSide) * kMaxPictureSide * 4 >> 20));
     QImage image = reader.read();
     if (image.isNull())
         return Failure(reader.errorString());
+    // Whatever a reader made of the header, nothing larger leaves here.
+    why = CheckClaimedSize(image.width(), image.height(), file.size(), PixelsPerByte(actual));
+    if (!why.isEmpty())
+        return Failure(why);
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return Failure(OutOfMemory());
