@@ -50,20 +50,19 @@ install: deps
 # Coverage-guided fuzzing of the readers of outside data (clang's libFuzzer):
 # the design-file reader, the settings file, the RTF reader, then each
 # picture decoder, FUZZ_SECONDS each.
+# Every fuzzer stops at the first undefined behaviour, not only at a crash.
+FUZZ_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  QT_QPA_PLATFORM=offscreen
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DPENNARO_FUZZ=ON -DPENNARO_TESTS=OFF
 	cmake --build build-fuzz -j$(JOBS) --target design_reader_fuzzer profile_file_fuzzer rtf_reader_fuzzer $(PICTURE_FUZZERS:%=picture_%_fuzzer)
 	mkdir -p build-fuzz/corpus build-fuzz/corpus-ini build-fuzz/corpus-rtf
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen \
-	  build-fuzz/bin/design_reader_fuzzer build-fuzz/corpus fuzz/corpus -dict=fuzz/design.dict -max_total_time=$${FUZZ_SECONDS:-60}
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen \
-	  build-fuzz/bin/profile_file_fuzzer build-fuzz/corpus-ini fuzz/corpus-ini -max_total_time=$${FUZZ_SECONDS:-60}
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp QT_QPA_PLATFORM=offscreen \
-	  build-fuzz/bin/rtf_reader_fuzzer build-fuzz/corpus-rtf fuzz/corpus-rtf -dict=fuzz/rtf.dict -max_total_time=$${FUZZ_SECONDS:-60}
+	$(FUZZ_ENV) build-fuzz/bin/design_reader_fuzzer build-fuzz/corpus fuzz/corpus -dict=fuzz/design.dict -max_total_time=$${FUZZ_SECONDS:-60}
+	$(FUZZ_ENV) build-fuzz/bin/profile_file_fuzzer build-fuzz/corpus-ini fuzz/corpus-ini -max_total_time=$${FUZZ_SECONDS:-60}
+	$(FUZZ_ENV) build-fuzz/bin/rtf_reader_fuzzer build-fuzz/corpus-rtf fuzz/corpus-rtf -dict=fuzz/rtf.dict -max_total_time=$${FUZZ_SECONDS:-60}
 	for k in $(PICTURE_FUZZERS); do \
 	  mkdir -p build-fuzz/corpus-pictures-$$k && \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  QT_QPA_PLATFORM=offscreen build-fuzz/bin/picture_$${k}_fuzzer build-fuzz/corpus-pictures-$$k fuzz/corpus-pictures/$$k \
+	  $(FUZZ_ENV) build-fuzz/bin/picture_$${k}_fuzzer build-fuzz/corpus-pictures-$$k fuzz/corpus-pictures/$$k \
 	    -max_total_time=$${FUZZ_SECONDS:-60} || exit 1; \
 	done
 
