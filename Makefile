@@ -69,10 +69,11 @@ fuzz: deps
 # Benchmarks of the hot paths, in a release build.
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENNARO_BENCH=ON -DPENNARO_TESTS=OFF
-	cmake --build build-bench -j$(JOBS) --target pennaro_bench pennaro_print_bench pennaro_picture_bench
+	cmake --build build-bench -j$(JOBS) --target pennaro_bench pennaro_print_bench pennaro_picture_bench pennaro_richtext_bench
 	build-bench/bin/pennaro_bench
 	build-bench/bin/pennaro_print_bench
 	build-bench/bin/pennaro_picture_bench
+	build-bench/bin/pennaro_richtext_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) build-fuzz build-bench

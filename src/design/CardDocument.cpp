@@ -328,7 +328,7 @@ void TCardDocument::Apply(const std::vector<Change>& changes, bool toBefore, con
 void TCardDocument::Load(const QString& path)
 {
     const QByteArray data = ReadDesignFile(path);
-    CheckDesignStream(data);
+    CheckDesignStream(data, owner_);
     const QString background = ReadCompanionFile(path);
     Clear();
     LoadBytes(data);

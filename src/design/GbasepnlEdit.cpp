@@ -195,7 +195,7 @@ void TGBasePanel::PasteClipboard()
         throw filer_errors::OpenError(clipboardFile_, read.reason);
     // A damaged clipboard file adds nothing: the whole of it is read on a
     // scratch panel first.
-    CheckDesignStream(read.bytes);
+    CheckDesignStream(read.bytes, owner_);
     ReadDesignStream(read.bytes, owner_, this, DesignReadOptions{.pasteMode = true});
     ReattachAll();
 }

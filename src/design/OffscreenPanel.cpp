@@ -69,11 +69,11 @@ QImage OffscreenPanel::RenderCard(QSize size) const
     return image;
 }
 
-void CheckDesignStream(const QByteArray& data)
+void CheckDesignStream(const QByteArray& data, TComponent* owner)
 {
-    TComponent owner(nullptr);
+    TComponent scratchOwner(owner);
     OffscreenPanel scratch(336, 192);
-    ReadDesignStream(data, &owner, &scratch);
+    ReadDesignStream(data, &scratchOwner, &scratch);
 }
 
 } // namespace pennaro

@@ -69,7 +69,9 @@ private:
 };
 
 // Reads a design stream onto a scratch panel and throws the reader's error
-// when any of it is damaged; nothing else is touched.
-void CheckDesignStream(const QByteArray& data);
+// when any of it is damaged; nothing else is touched. The scratch elements
+// belong to a scratch owner under the given owner, so that they find what
+// the window holds for them (the master rich text engine).
+void CheckDesignStream(const QByteArray& data, TComponent* owner = nullptr);
 
 } // namespace pennaro

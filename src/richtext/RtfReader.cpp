@@ -246,6 +246,8 @@ public:
         pos_ = pos + 1; // past the opening brace, which LooksLikeRtf saw
         stack_.reserve(32);
         stack_.push_back(GroupState{});
+        // One edit: the document lays itself out once, when it is used.
+        cursor_.beginEditBlock();
         while (pos_ < in_.size() && !done_) {
             const char c = in_[pos_];
             if (c == '{') {
@@ -274,12 +276,14 @@ public:
             }
         }
         Finish();
+        cursor_.endEditBlock();
         return RtfReadResult{true, QString()};
     }
 
 private:
     RtfReadResult Fail(const QString& why)
     {
+        cursor_.endEditBlock();
         doc_.clear();
         return RtfReadResult{false, why};
     }
@@ -418,7 +422,8 @@ private:
             if (!Skipped() && valid) {
                 if (State().dest == Dest::Text) {
                     AppendText(QString(QChar(unit)));
-                } else if (State().dest == Dest::FontTable && inFont_ && fontName_.size() < kMaxFontNameLength) {
+                } else if (State().dest == Dest::FontTable && inFont_ &&
+                           fontName_.size() + fontBytes_.size() < kMaxFontNameLength) {
                     fontName_ += decoders_.Decode(fontBytes_, FontCodePage());
                     fontBytes_.clear();
                     fontName_ += QChar(unit);
@@ -450,6 +455,7 @@ private:
         case Kw::ColorTable:
             s.dest = Dest::ColorTable;
             colors_.clear();
+            formats_.clear();
             return;
         case Kw::SkipDest: s.dest = Dest::Skip; return;
         case Kw::F:
@@ -543,7 +549,7 @@ private:
         case Dest::FontTable:
             if (c == ';') {
                 CommitFont();
-            } else if (inFont_ && fontBytes_.size() < kMaxFontNameLength) {
+            } else if (inFont_ && fontName_.size() + fontBytes_.size() < kMaxFontNameLength) {
                 fontBytes_.append(c);
             }
             return;
@@ -551,6 +557,7 @@ private:
             if (c == ';') {
                 if (static_cast<int>(colors_.size()) < kRtfMaxColors)
                     colors_.push_back(colorSet_ ? color_ : QColor());
+                formats_.clear();
                 color_ = QColor(0, 0, 0);
                 colorSet_ = false;
             }
@@ -607,6 +614,7 @@ private:
         entry.codePage = codePage;
         if (fonts_.contains(fontNumber_) || fonts_.size() < kRtfMaxFonts)
             fonts_.insert(fontNumber_, entry);
+        formats_.clear();
         fontName_.clear();
         fontBytes_.clear();
         inFont_ = false;
@@ -651,8 +659,10 @@ private:
 
     QTextCharFormat FormatFor(const CharProps& p)
     {
-        if (haveLastFormat_ && p == lastProps_)
-            return lastFormat_;
+        // Documents use a handful of formats over and over.
+        for (const auto& [props, format] : formats_)
+            if (props == p)
+                return format;
         QTextCharFormat f;
         const int font = p.font < 0 ? defaultFont_ : p.font;
         const auto it = fonts_.constFind(font);
@@ -672,9 +682,10 @@ private:
             f.setBackground(colors_[p.highlight]);
         if (p.vertical != QTextCharFormat::AlignNormal)
             f.setVerticalAlignment(static_cast<QTextCharFormat::VerticalAlignment>(p.vertical));
-        lastProps_ = p;
-        lastFormat_ = f;
-        haveLastFormat_ = true;
+        constexpr std::size_t kMostCachedFormats = 64;
+        if (formats_.size() >= kMostCachedFormats)
+            formats_.clear();
+        formats_.emplace_back(p, f);
         return f;
     }
 
@@ -707,6 +718,23 @@ private:
         return f;
     }
 
+    // The paragraph's formats as they stand at its end; only what differs
+    // from the formats it started with costs an edit.
+    void ApplyBlockFormats()
+    {
+        if (!blockFormatsSet_ || !(blockPara_ == State().para)) {
+            blockFormat_ = BlockFormatFor(State().para);
+            cursor_.setBlockFormat(blockFormat_);
+            blockPara_ = State().para;
+        }
+        if (!blockFormatsSet_ || !(blockChar_ == State().ch)) {
+            blockCharFormat_ = FormatFor(State().ch);
+            cursor_.setBlockCharFormat(blockCharFormat_);
+            blockChar_ = State().ch;
+        }
+        blockFormatsSet_ = true;
+    }
+
     void FlushRun()
     {
         if (!run_.isEmpty())
@@ -722,9 +750,9 @@ private:
         FlushBytes();
         FlushRun();
         cellPending_ = false;
-        cursor_.setBlockFormat(BlockFormatFor(State().para));
-        cursor_.setBlockCharFormat(FormatFor(State().ch));
-        cursor_.insertBlock();
+        ApplyBlockFormats();
+        // The new paragraph starts with this one's formats, as most do.
+        cursor_.insertBlock(blockFormat_, blockCharFormat_);
         afterParagraph_ = true;
     }
 
@@ -736,8 +764,7 @@ private:
         if (afterParagraph_ && doc_.blockCount() > 1) {
             cursor_.deletePreviousChar();
         } else {
-            cursor_.setBlockFormat(BlockFormatFor(State().para));
-            cursor_.setBlockCharFormat(FormatFor(State().ch));
+            ApplyBlockFormats();
             SetRichOpenEnd(doc_, true);
         }
     }
@@ -771,9 +798,12 @@ private:
     bool runOpen_ = false;
     bool cellPending_ = false;
     bool afterParagraph_ = false;
-    CharProps lastProps_;
-    QTextCharFormat lastFormat_;
-    bool haveLastFormat_ = false;
+    std::vector<std::pair<CharProps, QTextCharFormat>> formats_;
+    ParaProps blockPara_;
+    CharProps blockChar_;
+    QTextBlockFormat blockFormat_;
+    QTextCharFormat blockCharFormat_;
+    bool blockFormatsSet_ = false;
 };
 
 } // namespace

@@ -1,6 +1,10 @@
 // pennaro-batch rtf from the outside: the text, our RTF and a rendering of a
 // document, and exit status 2 with a message for what it cannot read.
 
+#include "elements/richtext/Grichtext.h"
+#include "files/DesignStreamWriter.h"
+#include "richtext/RichTextEngine.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -59,6 +63,7 @@ private slots:
     void rtfOfADocument();
     void renderingWrapsAtTheWidth();
     void unreadableInput();
+    void designsWithRichTextRenderAndPrintText();
 };
 
 void BatchRtfTest::textOfADocument()
@@ -131,6 +136,40 @@ void BatchRtfTest::unreadableInput()
     // Usage faults are status 1.
     QCOMPARE(Batch({QStringLiteral("rtf"), notRtf, dir.filePath(QStringLiteral("out.pdf"))}).status, 1);
     QCOMPARE(Batch({QStringLiteral("rtf"), notRtf, out, QStringLiteral("--width"), QStringLiteral("0")}).status, 1);
+}
+
+void BatchRtfTest::designsWithRichTextRenderAndPrintText()
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath(QStringLiteral("card.pnr"));
+    {
+        using namespace pennaro;
+        TComponent owner(nullptr);
+        auto* master = new TRichTextEngine(&owner);
+        master->SetName(QString::fromLatin1(kMasterRichTextName));
+        auto* e = new TGPRichBaseLabel(&owner);
+        e->SetBounds(20, 20, 200, 60);
+        e->RTFText()->SetData("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Kowalska {\\b Design}\\par}");
+        e->SetBorderStyle(rbsNone);
+        TControl* const one[] = {e};
+        QVERIFY(WriteFile(design, WriteDesignStream(one)));
+    }
+    const QString png = dir.filePath(QStringLiteral("card.png"));
+    const Run render = Batch({QStringLiteral("render"), design, png});
+    QVERIFY2(render.status == 0, qPrintable(render.err));
+    const QImage card(png);
+    QCOMPARE(InkBands(card.copy(20, 20, 200, 60)), 1);
+    QCOMPARE(InkBands(card.copy(0, 90, card.width(), card.height() - 90)), 0);
+
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    const Run print = Batch({QStringLiteral("print"), design, pdf, QStringLiteral("--positions"), QStringLiteral("1")});
+    QVERIFY2(print.status == 0, qPrintable(print.err));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(30000) || text.exitCode() != 0)
+        QSKIP("pdftotext is not installed");
+    // Text stays text on the page.
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QLatin1String("Kowalska Design")));
 }
 
 QTEST_MAIN(BatchRtfTest)
