@@ -53,6 +53,19 @@ void Clear(TComponent& owner)
         delete owner.Components().back();
 }
 
+// Times repaints of the whole panel after a first paint that makes what the
+// elements cache.
+void Repaint(benchmark::State& state, TGBusinessCardPanel32& panel)
+{
+    QImage target(panel.size(), QImage::Format_RGB32);
+    panel.render(&target);
+    for (auto _ : state) {
+        panel.update();
+        panel.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
 void BM_Paint500At150(benchmark::State& state)
 {
     TComponent owner(nullptr);
@@ -107,13 +120,8 @@ void BM_PaintText150At150(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         add(new TGPCircleText(&owner), QRect(rng.bounded(200), rng.bounded(100), 100, 90));
     panel.SetScale(1.5f);
-    QImage target(panel.size(), QImage::Format_RGB32);
-    panel.render(&target); // the first paint lays the labels out
-    for (auto _ : state) {
-        panel.update();
-        panel.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    // The first paint lays the labels out.
+    Repaint(state, panel);
     Clear(owner);
 }
 BENCHMARK(BM_PaintText150At150)->Unit(benchmark::kMillisecond);
@@ -185,13 +193,8 @@ void BM_PaintStyled120At150(benchmark::State& state)
     AddStyledShapes(panel, owner);
     AddTextArt(panel, owner);
     panel.SetScale(1.5f);
-    QImage target(panel.size(), QImage::Format_RGB32);
-    panel.render(&target); // the first paint makes the fill bitmaps
-    for (auto _ : state) {
-        panel.update();
-        panel.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    // The first paint makes the fill bitmaps.
+    Repaint(state, panel);
     Clear(owner);
 }
 BENCHMARK(BM_PaintStyled120At150)->Unit(benchmark::kMillisecond);
@@ -203,13 +206,8 @@ void BM_PaintTextArt20At150(benchmark::State& state)
     panel.resize(336, 192);
     AddTextArt(panel, owner);
     panel.SetScale(1.5f);
-    QImage target(panel.size(), QImage::Format_RGB32);
-    panel.render(&target); // the first paint lays the elements out
-    for (auto _ : state) {
-        panel.update();
-        panel.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    // The first paint lays the elements out.
+    Repaint(state, panel);
     Clear(owner);
 }
 BENCHMARK(BM_PaintTextArt20At150)->Unit(benchmark::kMillisecond);

@@ -1,17 +1,18 @@
-// Replays the RTF reader's fuzzing corpus (seeds and every input that once
-// found a fault) through the fuzz target.
+// Replays a reader's fuzzing corpus (seeds and every input that once found a
+// fault) through its fuzz target; each test program names its corpus folder
+// in FUZZ_CORPUS_DIR.
 
 #include <QDir>
 #include <QtTest>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-class RtfFuzzCorpusTest : public QObject {
+class FuzzCorpusTest : public QObject {
     Q_OBJECT
 private slots:
     void replayCorpus()
     {
-        const QDir corpus(QStringLiteral(PENNARO_RTF_CORPUS));
+        const QDir corpus(QStringLiteral(FUZZ_CORPUS_DIR));
         const QStringList files = corpus.entryList(QDir::Files);
         QVERIFY2(files.size() >= 5, qPrintable(corpus.path()));
         for (const QString& name : files) {
@@ -25,5 +26,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RtfFuzzCorpusTest)
-#include "RtfFuzzCorpusTest.moc"
+QTEST_MAIN(FuzzCorpusTest)
+#include "FuzzCorpusReplay.moc"
